@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The separator between folder names in a path on this system.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// True when the path exists and is a folder (a link to a folder counts as a folder).
+bool IsFolder(const std::string& path);
+
+// True when the path exists and is not a folder.
+bool IsFile(const std::string& path);
+
+// Creates one folder, the last level of the path only. False when it could not be made
+// (it exists already, or its parent is missing); callers that do not care ignore the answer.
+bool CreateFolder(const std::string& path);
+
+// Replaces the file at path with bytes, or creates it: the bytes go to a temporary file in
+// the same folder, are flushed to disk and the temporary file is renamed over path, so the
+// old file stays whole until the new one is complete. On failure the temporary file is
+// removed and a std::runtime_error carries the system's reason.
+// mode is the permission of a newly created file (POSIX bits; ignored where none exist).
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+
+}  // namespace platform
