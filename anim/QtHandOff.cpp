@@ -1,1 +1,5 @@
-// placeholder, replaced by the real source
+#include "anim/QtHandOff.h"
+
+// Temporary stand-ins until the hand-off lands.
+void InstallUiHandOff() {}
+bool ShutDownHandOff(std::chrono::milliseconds) { return true; }
