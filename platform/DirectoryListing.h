@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -15,8 +16,18 @@ struct DirEntry {
   bool IsSystem = false;  // POSIX has no such attribute: always false
 };
 
+// Identifies a folder on disk, so that a walk can tell it met the same folder again through
+// a link.
+struct FolderIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
 // Lists one folder, an entry at a time, in the order the system returns them.
 // "." and ".." are never returned. A folder that cannot be opened lists nothing.
+// Telling folders from files costs no extra call per entry except for links (and on file
+// systems that do not report the kind of an entry), so a listing is as cheap as the system's.
 class DirectoryListing {
  public:
   explicit DirectoryListing(const std::string& folder);
@@ -27,19 +38,24 @@ class DirectoryListing {
   bool IsOpen() const;
   // Fills entry with the next one; false at the end.
   bool Next(DirEntry& entry);
+  // The identity of the folder being listed, taken from the open listing itself (no second
+  // look-up by path). Empty when the listing is not open.
+  std::optional<FolderIdentity> Identity() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> Impl_;
 };
 
-// Identifies a folder on disk, so that a walk can tell it met the same folder again through
-// a link. Empty when the folder cannot be examined.
-struct FolderIdentity {
-  std::uint64_t Volume = 0;
-  std::uint64_t Index = 0;
-  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
-};
+// The identity of the folder at a path (a link is followed). Empty when the folder cannot be
+// examined or the path is not a folder.
 std::optional<FolderIdentity> IdentifyFolder(const std::string& folder);
+
+// The file-name matching of the system's folder search: "*" stands for any run of characters,
+// "?" for any one character, every other character for itself. Letters match in either case,
+// as the Windows search does: the launcher's masks ("*.jar") must find the same archives in a
+// game folder copied from Windows, where "Library.JAR" is an archive like any other. Only
+// ASCII letters are folded; other bytes must be equal.
+bool MatchesMask(std::string_view name, std::string_view mask);
 
 }  // namespace platform

@@ -1,0 +1,177 @@
+#include "launch/LaunchCommand.h"
+
+#include <stdexcept>
+
+#include "launch/CollectFiles.h"
+#include "launch/CommandLine.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+namespace {
+
+constexpr char ServerPortSeparator = ':';
+
+// The terminals a debug start looks for, after the one the user names in $TERMINAL.
+constexpr const char* TerminalVariable = "TERMINAL";
+constexpr const char* FallbackTerminals[] = {"x-terminal-emulator", "xterm"};
+// What every one of them takes before the program it should run.
+constexpr const char* TerminalRunOption = "-e";
+
+std::string FindTerminal() {
+  const std::string named = platform::EnvironmentValue(TerminalVariable);
+  if (!named.empty()) {
+    std::string found = platform::FindProgram(named);
+    if (!found.empty()) return found;
+  }
+  for (const char* terminal : FallbackTerminals) {
+    std::string found = platform::FindProgram(terminal);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+std::string StartFailureText(const platform::StartError& error) {
+  std::string text = "Не удалось запустить " + error.Program() + ":\n";
+  if (error.FailedAt() == platform::StartError::Stage::WorkingFolder)
+    text += error.WorkingFolder() + ": ";
+  return text + error.Reason();
+}
+
+void StartJava(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& gameDir, LaunchMode mode) {
+  if (mode == LaunchMode::Normal) {
+    platform::StartDetached(program, arguments, gameDir, platform::ProgramOutput::Discard);
+    return;
+  }
+  const std::string terminal = FindTerminal();
+  if (terminal.empty()) {
+    platform::StartDetached(program, arguments, gameDir, platform::ProgramOutput::Inherit);
+    return;
+  }
+  // The terminal runs java for us, so a java that cannot run would only flash a window that
+  // closes at once: check it here, where the user can be told.
+  std::vector<std::string> terminalArguments{TerminalRunOption, platform::ResolveProgram(program)};
+  terminalArguments.insert(terminalArguments.end(), arguments.begin(), arguments.end());
+  platform::StartDetached(terminal, terminalArguments, gameDir, platform::ProgramOutput::Discard);
+}
+
+}  // namespace
+
+ServerAddress SplitServer(std::string_view server) {
+  const std::size_t colon = server.find(ServerPortSeparator);
+  if (colon == std::string_view::npos) return {std::string(server), {}};
+  return {std::string(server.substr(0, colon)), std::string(server.substr(colon + 1))};
+}
+
+std::string BuildGameArguments(const std::string& playerName, const std::string& session,
+                               const std::string& server) {
+  std::string arguments;
+  if (!playerName.empty()) arguments += " --username " + playerName;
+  if (!session.empty()) arguments += " --session " + session;
+  const ServerAddress address = SplitServer(server);
+  // A port without a host is dropped with it: the game cannot use one alone.
+  if (!address.Host.empty()) {
+    arguments += " --server " + address.Host;
+    arguments +=
+        " --port " + (address.Port.empty() ? std::string(DefaultServerPort) : address.Port);
+  }
+  arguments += std::string(" --version \"") + GameRelease + "\"";
+  return arguments;
+}
+
+std::string VersionFolder(const std::string& gameDir, const std::string& version,
+                          const CommandStyle& style) {
+  const char sep = style.PathSeparator;
+  return gameDir + sep + "versions" + sep + version;
+}
+
+std::string ClientArchive(const std::string& gameDir, const std::string& version,
+                          const CommandStyle& style) {
+  return VersionFolder(gameDir, version, style) + style.PathSeparator + version + ".jar";
+}
+
+InstallCheck CheckInstalled(const std::string& gameDir, const std::string& version) {
+  if (!platform::IsFolder(VersionFolder(gameDir, version)))
+    return InstallCheck::VersionNotInstalled;
+  if (!platform::IsFile(ClientArchive(gameDir, version))) return InstallCheck::ClientNotFound;
+  return InstallCheck::Ready;
+}
+
+const char* RefusalText(InstallCheck check) {
+  switch (check) {
+    case InstallCheck::VersionNotInstalled:
+      return VersionNotInstalledText;
+    case InstallCheck::ClientNotFound:
+      return ClientNotFoundText;
+    case InstallCheck::Ready:
+      break;
+  }
+  return "";
+}
+
+std::string CollectClassPath(const std::string& gameDir, const std::string& version) {
+  constexpr char sep = platform::PathSeparator;
+  std::vector<std::string> archives;
+  CollectFiles(gameDir + sep + "libraries" + sep, ArchiveMask, archives);
+  CollectFiles(VersionFolder(gameDir, version) + sep, ArchiveMask, archives);
+  return JoinClassPath(archives);
+}
+
+std::string JoinClassPath(const std::vector<std::string>& archives, const CommandStyle& style) {
+  std::string classPath;
+  for (const std::string& archive : archives) {
+    classPath += archive;
+    classPath += style.ClassPathSeparator;
+  }
+  return classPath;
+}
+
+std::string BuildParameterText(const std::string& gameDir, const std::string& minMemory,
+                               const std::string& maxMemory, const std::string& classPath,
+                               const std::string& version, const std::string& gameArguments,
+                               const CommandStyle& style) {
+  const std::string sep(1, style.PathSeparator);
+  std::string text;
+  text += " -Xms";
+  text += minMemory;
+  text += "m ";
+  text += "-Xmx";
+  text += maxMemory;
+  text += "m ";
+  text += "-Djava.library.path=\"";
+  text += gameDir;
+  text += sep + "versions" + sep;
+  text += version;
+  text += sep;
+  text += version;
+  text += "-natives\" ";
+  text += "-cp \"";
+  text += classPath;
+  text += "\" ";
+  text += "net.minecraft.client.main.Main";
+  text += gameArguments;
+  return text;
+}
+
+std::string ProgramPath(const std::string& javaFolder, LaunchMode mode, const CommandStyle& style) {
+  const std::string_view program =
+      mode == LaunchMode::Normal ? style.NormalProgram : style.DebugProgram;
+  return javaFolder + style.PathSeparator + std::string(program);
+}
+
+void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
+                const std::string& minMemory, const std::string& maxMemory,
+                const std::string& classPath, const std::string& version,
+                const std::string& gameArguments, LaunchMode mode) {
+  const std::string parameters =
+      BuildParameterText(gameDir, minMemory, maxMemory, classPath, version, gameArguments);
+  const std::string program = ProgramPath(javaFolder, mode);
+  // The parameter text is in the Windows form; java.exe splits it by these same rules, so
+  // the game gets the same arguments here.
+  const std::vector<std::string> arguments = SplitCommandLine(parameters);
+  try {
+    StartJava(program, arguments, gameDir, mode);
+  } catch (const platform::StartError& error) {
+    throw std::runtime_error(StartFailureText(error));
+  }
+}
