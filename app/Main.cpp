@@ -1,1 +1,68 @@
-int main() { return 0; }
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "anim/QtHandOff.h"
+#include "app/TForm1.h"
+
+namespace {
+
+// Workers still inside a hand-off get this long to notice that the window is gone.
+constexpr std::chrono::seconds WorkerShutDownLimit{3};
+constexpr int NoDisplayStatus = 1;
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// Qt ends the program with abort() when its platform plugin cannot start (a DISPLAY that names
+// no running server, for example). While the application object is being made, a fatal message
+// ends the program with a plain message and a non-zero status instead.
+QtMessageHandler QtOwnHandler = nullptr;
+
+void ExitOnFatalAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (QtOwnHandler != nullptr) QtOwnHandler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr, "kestorin: no display could be opened: %s\n",
+               qPrintable(message.section('\n', 0, 0)));
+  std::_Exit(NoDisplayStatus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "kestorin: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it "
+                 "from a desktop session or under xvfb-run.\n");
+    return NoDisplayStatus;
+  }
+
+  QtOwnHandler = qInstallMessageHandler(ExitOnFatalAtStart);
+  QApplication application(argc, argv);
+  qInstallMessageHandler(QtOwnHandler);
+  InstallUiHandOff();
+
+  // The window is the program's only top-level window, so it owns the taskbar entry.
+  Form1 = new TForm1;
+  // Errors of window creation are reported before the window shows; it shows all the same.
+  Form1->RunHandler([] { Form1->FormCreate(); });
+  Form1->show();
+  const int status = application.exec();
+
+  if (!ShutDownHandOff(WorkerShutDownLimit)) {
+    // A worker is still running and may hold on to the window: end without tearing it down.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  delete Form1;
+  Form1 = nullptr;
+  return status;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The text of the default error report: the error's message, with "." appended when its last
+// byte sorts after "." (bytes compared as unsigned, so a message ending in a letter of any
+// script gets one, while "...'" or "done." do not). An empty message stays empty.
+std::string ErrorReportText(const std::string& message);
+
+// The program's title, which captions the default error report: the file name of the
+// executable without its folder, cut at its first ".", every letter after the first lower-cased
+// ("/usr/bin/KESTORIN.bin.x" gives "Kestorin"). Only ASCII letters change case; other bytes of
+// a UTF-8 name are kept as they are, so no character is ever split.
+std::string ProgramTitle(const std::string& executablePath);
