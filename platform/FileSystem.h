@@ -22,6 +22,11 @@ bool IsFile(const std::string& path);
 // (it exists already, or its parent is missing); callers that do not care ignore the answer.
 bool CreateFolder(const std::string& path);
 
+// Creates the folder at path together with every missing folder above it; mode is the
+// permission of the folders made here (POSIX bits, narrowed by the umask; ignored where none
+// exist), folders that exist already keep theirs. True when path is a folder afterwards.
+bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
+
 // Replaces the file at path with bytes, or creates it: the bytes go to a temporary file in
 // the same folder, are flushed to disk and the temporary file is renamed over path, so the
 // old file stays whole until the new one is complete. On failure the temporary file is

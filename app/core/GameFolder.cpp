@@ -1,1 +1,37 @@
-// placeholder, replaced by the real source
+#include "app/core/GameFolder.h"
+
+#include "platform/DirectoryListing.h"
+#include "platform/FileSystem.h"
+#include "platform/SpecialFolders.h"
+
+std::string GameDir;
+
+namespace {
+constexpr const char* GameFolderName = ".minecraft";
+constexpr const char* VersionsFolderName = "versions";
+}  // namespace
+
+std::string FindGameDir() {
+  std::string folder = platform::GetSpecialFolder(platform::SpecialFolder::AppData);
+  // An unknown folder leaves "/.minecraft", at the root, as the game has always had it; the
+  // root itself must not double the separator.
+  while (!folder.empty() && folder.back() == platform::PathSeparator) folder.pop_back();
+  return folder + platform::PathSeparator + GameFolderName;
+}
+
+std::vector<std::string> ListInstalledVersions(const std::string& gameDir) {
+  std::vector<std::string> versions;
+  platform::DirectoryListing listing(gameDir + platform::PathSeparator + VersionsFolderName);
+  platform::DirEntry entry;
+  // Plain files count too: whatever is in the folder and not hidden is offered as a version.
+  while (listing.Next(entry))
+    if (!entry.IsHidden && !entry.IsSystem) versions.push_back(entry.Name);
+  return versions;
+}
+
+int SelectVersionIndex(const std::vector<std::string>& items, const std::string& savedVersion) {
+  if (items.empty()) return -1;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] == savedVersion) return static_cast<int>(i);
+  return 0;
+}

@@ -1,1 +1,138 @@
-// placeholder, replaced by the real source
+#include "platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/posix/SystemError.h"
+
+namespace platform {
+
+namespace {
+
+// Attempts at finding a temporary name nobody else holds; with random names a second attempt
+// is already unlikely, so running out means something else is wrong.
+constexpr int TemporaryNameAttempts = 16;
+constexpr std::size_t TemporarySuffixBytes = 8;
+// Keeps ".<name>.<suffix>.tmp" within the usual 255-byte limit of a file name.
+constexpr std::size_t MaxNameInTemporary = 200;
+constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
+
+[[noreturn]] void FailWrite(const std::string& path, int error) {
+  throw std::runtime_error("Cannot write '" + path + "': " + posix::SystemReason(error));
+}
+
+std::string RandomSuffix() {
+  // sodium_init is safe to call from any thread and any number of times. Should it fail, the
+  // name is still made from whatever randombytes gives: O_EXCL keeps it unique regardless.
+  if (sodium_init() < 0) {
+  }
+  unsigned char bytes[TemporarySuffixBytes];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[TemporarySuffixBytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+// Writes all of bytes, however the system splits the work.
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Makes a rename inside folder survive a crash. The new file is already in place when this
+// runs, so a failure here is not a failed write and is not reported.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), NewFolderMode) == 0; }
+
+bool CreateFolderPath(const std::string& path, unsigned mode) {
+  if (path.empty()) return false;
+  // Level by level from the top, so each one made gets the mode asked for.
+  for (std::size_t end = path.find(PathSeparator, 1); end != std::string::npos;
+       end = path.find(PathSeparator, end + 1)) {
+    const std::string level = path.substr(0, end);
+    if (::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+  }
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+  return IsFolder(path);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+  const std::size_t slash = path.rfind(PathSeparator);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? std::string(1, PathSeparator)
+                                                        : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") FailWrite(path, EISDIR);
+
+  // The temporary file lives beside the target, so the rename never crosses file systems; its
+  // name starts with "." so that a copy left by a crash lists as hidden, and ends in ".tmp" so
+  // that nobody mistakes it for the file it was meant to become.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < TemporaryNameAttempts && fd < 0; ++attempt) {
+    temporary = folder + PathSeparator + "." + name.substr(0, MaxNameInTemporary) + "." +
+                RandomSuffix() + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                static_cast<mode_t>(mode));
+    if (fd < 0 && errno != EEXIST) FailWrite(path, errno);
+  }
+  if (fd < 0) FailWrite(path, EEXIST);
+
+  int error = 0;
+  bool written = WriteAll(fd, bytes, error);
+  if (written && ::fsync(fd) != 0) {
+    error = errno;
+    written = false;
+  }
+  // Linux closes the descriptor even when close reports EINTR, and the data is already synced.
+  if (::close(fd) != 0 && written && errno != EINTR) {
+    error = errno;
+    written = false;
+  }
+  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    written = false;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    FailWrite(path, error);
+  }
+  SyncFolder(folder);
+}
+
+}  // namespace platform

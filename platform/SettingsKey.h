@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What kind of data a value of the settings key holds, as far as the launcher tells kinds apart
+// (Windows: REG_SZ / REG_EXPAND_SZ, REG_BINARY, any other type).
+enum class SettingsValueKind {
+  Missing,    // there is no value of that name
+  Text,       // text, stored byte for byte; a NUL inside ends what the reader should take
+  Protected,  // bytes protected for the user (platform/DataProtection.h)
+  Other,      // anything else: not text, not protected bytes
+};
+
+struct SettingsValue {
+  SettingsValueKind Kind = SettingsValueKind::Missing;
+  // The stored bytes: the text, or the protected bytes. Empty for a value of size 0, whatever
+  // its kind; never empty for a value of kind Other that has a size.
+  std::string Data;
+};
+
+// The launcher's own key of the per-user settings store: named values, read one at a time;
+// changes are collected and made permanent together by Commit.
+// Windows: HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher. POSIX: one JSON file,
+// $XDG_CONFIG_HOME/kestorin-launcher/settings.json.
+class SettingsKey {
+ public:
+  virtual ~SettingsKey() = default;
+
+  // Opens the key to read it; nullptr when there is none, or it cannot be read (that counts as
+  // nothing saved). Never creates it. Throws std::runtime_error, naming the store, when it
+  // exists but is not something the launcher can understand.
+  static std::unique_ptr<SettingsKey> Open();
+
+  // Opens the key to change it; nothing is created until Commit. A store that cannot be
+  // understood is started afresh, and Commit keeps the old one aside rather than losing it.
+  // Throws std::runtime_error when the store has no place at all.
+  static std::unique_ptr<SettingsKey> Create();
+
+  // Where the store lives, for messages.
+  virtual std::string Location() const = 0;
+
+  virtual SettingsValue Query(const std::string& name) const = 0;
+
+  // Sets a value, replacing one of the same name in place. Throw std::runtime_error when the
+  // store cannot hold that value.
+  virtual void SetText(const std::string& name, std::string_view text) = 0;
+  virtual void SetProtected(const std::string& name, std::string_view protectedBytes) = 0;
+
+  // Stores every value at once: afterwards the store holds either all the changes or, on
+  // failure, exactly what it held before. Values never set are kept as they were. Throws
+  // std::runtime_error with the system's reason.
+  virtual void Commit() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/DataProtection.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/FileSystem.h"
+#include "platform/SpecialFolders.h"
+#include "platform/posix/SystemError.h"
+
+// The user's secret key lives in a file only the user can read, in the launcher's data folder;
+// the protected form is nonce || secret box (MAC and ciphertext), so it carries everything but
+// the key.
+
+namespace platform {
+
+namespace {
+
+constexpr const char* LauncherFolderName = "kestorin-launcher";
+constexpr const char* KeyFileName = "session.key";
+constexpr mode_t PrivateFolderMode = 0700;
+constexpr mode_t PrivateFileMode = 0600;
+constexpr std::size_t StagingSuffixBytes = 8;
+
+using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+// Wipes the key from memory when it goes out of scope.
+struct KeyHolder {
+  Key Bytes{};
+  ~KeyHolder() { sodium_memzero(Bytes.data(), Bytes.size()); }
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error("Cannot protect data: " + what);
+}
+
+std::string LauncherDataFolder() {
+  const std::string data = GetSpecialFolder(SpecialFolder::Data);
+  if (data.empty()) return {};
+  return data + PathSeparator + LauncherFolderName;
+}
+
+std::string KeyFilePath() {
+  const std::string folder = LauncherDataFolder();
+  return folder.empty() ? std::string() : folder + PathSeparator + KeyFileName;
+}
+
+enum class KeyRead { Found, Missing, Damaged };
+
+KeyRead ReadKey(const std::string& path, Key& key) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? KeyRead::Missing : KeyRead::Damaged;
+  std::size_t got = 0;
+  while (got < key.size()) {
+    const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // A key file with more than a key in it is not one we wrote.
+  unsigned char extra = 0;
+  ssize_t more;
+  do {
+    more = ::read(fd, &extra, 1);
+  } while (more < 0 && errno == EINTR);
+  const bool damaged = got != key.size() || more != 0;
+  ::close(fd);
+  return damaged ? KeyRead::Damaged : KeyRead::Found;
+}
+
+// The key, made on first use. A new key is written whole to a temporary file and then linked
+// into place, which fails if another launcher made one meanwhile; that one is then used, so
+// that two launchers starting together never end up with two keys.
+void LoadOrCreateKey(Key& key) {
+  const std::string path = KeyFilePath();
+  if (path.empty()) Fail("the user's data folder is unknown");
+  switch (ReadKey(path, key)) {
+    case KeyRead::Found:
+      return;
+    case KeyRead::Damaged:
+      // The key may still open data saved earlier; replacing it would lose that for good.
+      Fail("the key file '" + path + "' cannot be read or is damaged");
+    case KeyRead::Missing:
+      break;
+  }
+  const std::string folder = LauncherDataFolder();
+  if (!CreateFolderPath(folder, PrivateFolderMode)) Fail("cannot create '" + folder + "'");
+
+  KeyHolder fresh;
+  crypto_secretbox_keygen(fresh.Bytes.data());
+  unsigned char suffix[StagingSuffixBytes];
+  randombytes_buf(suffix, sizeof suffix);
+  char suffixHex[StagingSuffixBytes * 2 + 1];
+  sodium_bin2hex(suffixHex, sizeof suffixHex, suffix, sizeof suffix);
+  const std::string staging = folder + PathSeparator + "." + KeyFileName + "." + suffixHex + ".new";
+  WriteFileAtomically(
+      staging,
+      std::string_view(reinterpret_cast<const char*>(fresh.Bytes.data()), fresh.Bytes.size()),
+      PrivateFileMode);
+  const int linked = ::link(staging.c_str(), path.c_str());
+  const int linkError = errno;
+  ::unlink(staging.c_str());
+  if (linked != 0 && linkError != EEXIST) Fail(posix::SystemReason(linkError));
+  if (ReadKey(path, key) != KeyRead::Found) Fail("the key file '" + path + "' cannot be read");
+}
+
+bool ReadyLibrary() { return sodium_init() >= 0; }
+
+}  // namespace
+
+std::string ProtectData(std::string_view plain) {
+  if (!ReadyLibrary()) Fail("no source of randomness");
+  KeyHolder key;
+  LoadOrCreateKey(key.Bytes);
+  const std::string message(plain);  // never a null pointer, even when empty
+  std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
+                     '\0');
+  auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                        nonce, key.Bytes.data());
+  return sealed;
+}
+
+std::optional<std::string> UnprotectData(std::string_view protectedBytes) {
+  constexpr std::size_t Overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+  if (!ReadyLibrary() || protectedBytes.size() < Overhead) return std::nullopt;
+  const std::string path = KeyFilePath();
+  if (path.empty()) return std::nullopt;
+  KeyHolder key;
+  // No key means nothing was ever protected here; opening must not make one.
+  if (ReadKey(path, key.Bytes) != KeyRead::Found) return std::nullopt;
+  const auto* nonce = reinterpret_cast<const unsigned char*>(protectedBytes.data());
+  std::string plain(protectedBytes.size() - Overhead, '\0');
+  if (crypto_secretbox_open_easy(
+          reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+          protectedBytes.size() - crypto_secretbox_NONCEBYTES, nonce, key.Bytes.data()) != 0)
+    return std::nullopt;
+  return plain;
+}
+
+}  // namespace platform

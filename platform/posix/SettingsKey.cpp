@@ -1,0 +1,196 @@
+#include "platform/SettingsKey.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/FileSystem.h"
+#include "platform/SpecialFolders.h"
+#include "platform/posix/SystemError.h"
+
+// The store is one JSON object: value names are its keys, text is a JSON string, protected
+// bytes are {"protected": "<base64>"}. Keys keep the order they were first written in, so the
+// file reads in the order the launcher writes its values.
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* LauncherFolderName = "kestorin-launcher";
+constexpr const char* StoreFileName = "settings.json";
+constexpr const char* KeptAsideSuffix = ".bak";
+constexpr const char* ProtectedMember = "protected";
+constexpr unsigned PrivateFolderMode = 0700;
+constexpr unsigned PrivateFileMode = 0600;
+constexpr std::size_t ReadChunk = 4096;
+constexpr int Base64Variant = sodium_base64_VARIANT_ORIGINAL;
+
+std::string StoreFolder() {
+  const std::string config = GetSpecialFolder(SpecialFolder::Config);
+  if (config.empty()) return {};
+  return config + PathSeparator + LauncherFolderName;
+}
+
+enum class FileState { Missing, Unreadable, NotUnderstood, Loaded };
+
+struct StoreFile {
+  FileState State = FileState::Missing;
+  Json Values = Json::object();
+};
+
+StoreFile ReadStore(const std::string& path) {
+  StoreFile store;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    store.State = errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    return store;
+  }
+  std::string bytes;
+  char chunk[ReadChunk];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      store.State = FileState::Unreadable;
+      return store;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  Json parsed = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    store.State = FileState::NotUnderstood;
+    return store;
+  }
+  store.State = FileState::Loaded;
+  store.Values = std::move(parsed);
+  return store;
+}
+
+std::string ToBase64(std::string_view bytes) {
+  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), Base64Variant), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), Base64Variant);
+  text.resize(text.size() - 1);  // the terminating NUL
+  return text;
+}
+
+bool FromBase64(const std::string& text, std::string& bytes) {
+  bytes.assign(text.size(), '\0');  // base64 never decodes to more bytes than it has characters
+  std::size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
+                        text.size(), nullptr, &length, &end, Base64Variant) != 0 ||
+      end != text.data() + text.size())
+    return false;
+  bytes.resize(length);
+  return true;
+}
+
+class JsonSettingsKey final : public SettingsKey {
+ public:
+  JsonSettingsKey(std::string folder, Json values, bool keepOldAside)
+      : Folder_(std::move(folder)),
+        Path_(Folder_ + PathSeparator + StoreFileName),
+        Values_(std::move(values)),
+        KeepOldAside_(keepOldAside) {}
+
+  std::string Location() const override { return Path_; }
+
+  SettingsValue Query(const std::string& name) const override {
+    const auto found = Values_.find(name);
+    if (found == Values_.end()) return {};
+    const Json& value = *found;
+    // null is the value of size 0: it reads as empty text.
+    if (value.is_null()) return {SettingsValueKind::Text, {}};
+    if (value.is_string()) return {SettingsValueKind::Text, value.get<std::string>()};
+    if (value.is_object() && value.size() == 1 && value.contains(ProtectedMember) &&
+        value[ProtectedMember].is_string()) {
+      const std::string& text = value[ProtectedMember].get_ref<const std::string&>();
+      std::string bytes;
+      // Text that is not base64 is still protected data, just data nobody can open; keeping it
+      // as it is makes sure it never counts as a value of size 0.
+      if (!FromBase64(text, bytes)) bytes = text;
+      return {SettingsValueKind::Protected, std::move(bytes)};
+    }
+    return {SettingsValueKind::Other, value.dump()};
+  }
+
+  void SetText(const std::string& name, std::string_view text) override {
+    Json value = std::string(text);
+    // A JSON file holds UTF-8 only; refusing here names the value, where a failed dump in
+    // Commit would not.
+    try {
+      (void)value.dump();
+    } catch (const Json::exception&) {
+      throw std::runtime_error("The value '" + name + "' is not UTF-8 text");
+    }
+    Values_[name] = std::move(value);
+  }
+
+  void SetProtected(const std::string& name, std::string_view protectedBytes) override {
+    Values_[name] = Json{{ProtectedMember, ToBase64(protectedBytes)}};
+  }
+
+  void Commit() override {
+    if (!CreateFolderPath(Folder_, PrivateFolderMode))
+      throw std::runtime_error("Cannot create the folder '" + Folder_ +
+                               "': " + posix::SystemReason(errno));
+    if (KeepOldAside_) {
+      const std::string aside = Path_ + KeptAsideSuffix;
+      if (std::rename(Path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+        throw std::runtime_error("Cannot keep '" + Path_ + "' as '" + aside +
+                                 "': " + posix::SystemReason(errno));
+      KeepOldAside_ = false;
+    }
+    WriteFileAtomically(Path_, Values_.dump(), PrivateFileMode);
+  }
+
+ private:
+  std::string Folder_;
+  std::string Path_;
+  Json Values_;
+  bool KeepOldAside_;
+};
+
+}  // namespace
+
+std::unique_ptr<SettingsKey> SettingsKey::Open() {
+  std::string folder = StoreFolder();
+  if (folder.empty()) return nullptr;
+  StoreFile store = ReadStore(folder + PathSeparator + StoreFileName);
+  switch (store.State) {
+    case FileState::Missing:
+    case FileState::Unreadable:
+      return nullptr;
+    case FileState::NotUnderstood:
+      throw std::runtime_error("The settings file '" + folder + PathSeparator + StoreFileName +
+                               "' is not a JSON object; the saved settings were not loaded");
+    case FileState::Loaded:
+      break;
+  }
+  return std::make_unique<JsonSettingsKey>(std::move(folder), std::move(store.Values), false);
+}
+
+std::unique_ptr<SettingsKey> SettingsKey::Create() {
+  std::string folder = StoreFolder();
+  if (folder.empty()) throw std::runtime_error("The user's settings folder is unknown");
+  StoreFile store = ReadStore(folder + PathSeparator + StoreFileName);
+  // Whatever is there but cannot be read as a store is the user's all the same: it is moved
+  // aside at Commit, not overwritten.
+  const bool keepOldAside =
+      store.State == FileState::Unreadable || store.State == FileState::NotUnderstood;
+  return std::make_unique<JsonSettingsKey>(std::move(folder), std::move(store.Values),
+                                           keepOldAside);
+}
+
+}  // namespace platform
