@@ -1,1 +1,150 @@
-// placeholder, replaced by the real source
+#include "download/Manifest.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "download/HttpClient.h"
+#include "platform/FileSystem.h"
+
+const std::array<std::string_view, GameFilesCount> GameFiles = {
+    "libraries\\argo\\argo\\2.25_fixed\\argo-2.25_fixed.jar",
+    "libraries\\com\\google\\code\\gson\\gson\\2.2.2\\gson-2.2.2.jar",
+    "libraries\\com\\google\\guava\\guava\\14.0\\guava-14.0.jar",
+    "libraries\\com\\paulscode\\codecjorbis\\20101023\\codecjorbis-20101023.jar",
+    "libraries\\com\\paulscode\\codecwav\\20101023\\codecwav-20101023.jar",
+    "libraries\\com\\paulscode\\libraryjavasound\\20101123\\libraryjavasound-20101123.jar",
+    "libraries\\com\\paulscode\\librarylwjglopenal\\20100824\\librarylwjglopenal-20100824.jar",
+    "libraries\\com\\paulscode\\soundsystem\\20120107\\soundsystem-20120107.jar",
+    "libraries\\commons-io\\commons-io\\2.4\\commons-io-2.4.jar",
+    "libraries\\net\\java\\jinput\\jinput\\2.0.5\\jinput-2.0.5.jar",
+    "libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\jinput-platform-2.0.5-natives-windows."
+    "jar",
+    "libraries\\net\\java\\jutils\\jutils\\1.0.0\\jutils-1.0.0.jar",
+    "libraries\\net\\sf\\jopt-simple\\jopt-simple\\4.5\\jopt-simple-4.5.jar",
+    "libraries\\org\\apache\\commons\\commons-lang3\\3.1\\commons-lang3-3.1.jar",
+    "libraries\\org\\bouncycastle\\bcprov-jdk15on\\1.47\\bcprov-jdk15on-1.47.jar",
+    "libraries\\org\\lwjgl\\lwjgl\\lwjgl\\2.9.0\\lwjgl-2.9.0.jar",
+    "libraries\\org\\lwjgl\\lwjgl\\lwjgl-platform\\2.9.0\\lwjgl-platform-2.9.0-natives-windows.jar",
+    "libraries\\org\\lwjgl\\lwjgl\\lwjgl_util\\2.9.0\\lwjgl_util-2.9.0.jar",
+    "versions\\1.6.2\\1.6.2.jar",
+    "jinput-dx8.dll",
+    "jinput-dx8_64.dll",
+    "OpenAL32.dll",
+    "OpenAL64.dll",
+    "lwjgl.dll",
+    "lwjgl64.dll",
+    "jinput-raw.dll",
+    "jinput-raw_64.dll",
+    "jinput-wintab.dll",
+};
+
+std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
+std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
+
+namespace {
+
+constexpr char StoredSeparator = '\\';
+constexpr std::string_view HttpScheme = "http://";
+constexpr unsigned MaxPort = 65535;
+
+bool IsHostChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.';
+}
+
+// Printable ASCII other than the blank: anything else would either need encoding or, worse,
+// let a settings value split the request line.
+bool IsPathChar(char c) { return c > ' ' && c < '\x7f' && c != '?' && c != '#'; }
+
+std::string WithSystemSeparators(std::string_view stored) {
+  std::string path(stored);
+  std::replace(path.begin(), path.end(), StoredSeparator, platform::PathSeparator);
+  return path;
+}
+
+}  // namespace
+
+bool IsValidBaseUrl(std::string_view url) {
+  if (!url.starts_with(HttpScheme)) return false;
+  std::string_view rest = url.substr(HttpScheme.size());
+  const std::size_t pathStart = rest.find('/');
+  if (pathStart == std::string_view::npos) return false;
+  std::string_view authority = rest.substr(0, pathStart);
+  std::string_view path = rest.substr(pathStart);
+  if (!path.ends_with('/') || !std::all_of(path.begin(), path.end(), IsPathChar)) return false;
+
+  std::string_view host = authority;
+  const std::size_t colon = authority.find(':');
+  if (colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    std::string_view port = authority.substr(colon + 1);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 ||
+        value > MaxPort)
+      return false;
+  }
+  return !host.empty() && std::all_of(host.begin(), host.end(), IsHostChar);
+}
+
+void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
+                          const std::optional<std::string>& nativesBaseUrl) {
+  std::string refused;
+  const auto apply = [&refused](const std::optional<std::string>& value, const char* setting,
+                                std::string& baseUrl) {
+    if (!value) return;
+    if (IsValidBaseUrl(*value)) {
+      baseUrl = *value;
+      return;
+    }
+    if (!refused.empty()) refused += "\n";
+    refused += "The setting '" + std::string(setting) + "' holds '" + *value +
+               "', which is not an http:// URL ending in \"/\"; the built-in " + baseUrl +
+               " is used";
+  };
+  apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, GameFilesBaseUrl);
+  apply(nativesBaseUrl, NativesBaseUrlSetting, NativesBaseUrl);
+  if (!refused.empty()) throw std::runtime_error(refused);
+}
+
+std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
+                        std::string_view nativesBaseUrl) {
+  std::string url(index < NativesFirstIndex ? gameFilesBaseUrl : nativesBaseUrl);
+  url += GameFiles.at(index);
+  return url;
+}
+
+std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
+                                  std::string_view nativesBaseUrl) {
+  return ParseHttpUrl(GameFileUrl(index, gameFilesBaseUrl, nativesBaseUrl)).Target;
+}
+
+std::string NativesFolder(const std::string& gameDir, const std::string& version) {
+  constexpr char sep = platform::PathSeparator;
+  return gameDir + sep + "versions" + sep + version + sep + version + "-natives";
+}
+
+std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version) {
+  const std::string name = WithSystemSeparators(GameFiles.at(index));
+  if (index < NativesFirstIndex) return gameDir + platform::PathSeparator + name;
+  return NativesFolder(gameDir, version) + platform::PathSeparator + name;
+}
+
+std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) {
+  std::vector<std::string> folders;
+  if (index >= NativesFirstIndex) return folders;
+  std::string_view stored = GameFiles.at(index);
+  // Outermost first: each folder can only be made once its parent exists.
+  for (std::size_t at = stored.find(StoredSeparator); at != std::string_view::npos;
+       at = stored.find(StoredSeparator, at + 1))
+    folders.push_back(gameDir + platform::PathSeparator +
+                      WithSystemSeparators(stored.substr(0, at)));
+  return folders;
+}
+
+std::string_view GameFileLogName(int index) {
+  std::string_view stored = GameFiles.at(index);
+  const std::size_t last = stored.rfind(StoredSeparator);
+  return last == std::string_view::npos ? stored : stored.substr(last + 1);
+}

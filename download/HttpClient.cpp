@@ -1,0 +1,269 @@
+#include "download/HttpClient.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr std::string_view HttpScheme = "http://";
+constexpr std::uint16_t DefaultPort = 80;
+constexpr unsigned HttpVersion11 = 11;
+constexpr unsigned StatusContinue = 100;
+constexpr unsigned FirstSuccessStatus = 200;
+constexpr unsigned FirstRedirectStatus = 300;
+
+// The headers older file servers were tuned for; the order and texts matter to them.
+constexpr std::string_view AcceptValue = "text/html, */*";
+constexpr std::string_view AcceptEncodingValue = "identity";
+constexpr std::string_view UserAgentValue = "Mozilla/3.0 (compatible; Indy Library)";
+
+using ResponseParser = http::response_parser<http::string_body>;
+
+std::string ServerName(const HttpUrl& url) { return url.Host + ":" + std::to_string(url.Port); }
+
+std::string Reason(const beast::error_code& ec) {
+  if (ec == beast::error::timeout) return "connection timed out";
+  if (ec == http::error::partial_message)
+    return "the connection was closed before the whole file arrived";
+  if (ec == http::error::end_of_stream || ec == net::error::eof)
+    return "the server closed the connection without an answer";
+  return ec.message();
+}
+
+// True for the ways a kept-alive connection shows that the server dropped it while idle.
+bool IsDroppedConnection(const beast::error_code& ec) {
+  return ec == http::error::end_of_stream || ec == net::error::eof ||
+         ec == net::error::connection_reset || ec == net::error::broken_pipe ||
+         ec == net::error::connection_aborted;
+}
+
+}  // namespace
+
+HttpUrl ParseHttpUrl(std::string url) {
+  std::replace(url.begin(), url.end(), '\\', '/');
+  if (!url.starts_with(HttpScheme)) throw std::runtime_error("Not an http:// URL: " + url);
+  const std::size_t hostStart = HttpScheme.size();
+  const std::size_t pathStart = std::min(url.find('/', hostStart), url.size());
+  std::string authority = url.substr(hostStart, pathStart - hostStart);
+
+  HttpUrl result;
+  result.Target = pathStart < url.size() ? url.substr(pathStart) : "/";
+  const std::size_t colon = authority.find(':');
+  result.Host = authority.substr(0, colon);
+  if (colon != std::string::npos) {
+    const std::string port = authority.substr(colon + 1);
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), result.Port);
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
+        result.Port == 0)
+      throw std::runtime_error("Bad port in URL: " + url);
+  }
+  if (result.Host.empty()) throw std::runtime_error("No host in URL: " + url);
+  return result;
+}
+
+struct HttpClient::Impl {
+  explicit Impl(HttpTimeouts timeouts) : Timeouts(timeouts) {}
+
+  HttpTimeouts Timeouts;
+  net::io_context Ioc;
+  beast::tcp_stream Stream{Ioc};
+  beast::flat_buffer Buffer;
+  std::string Server;   // host:port of the open connection; empty when none is open
+  bool Served = false;  // the open connection has carried a whole answer already
+  // Cookies by server, name and value, in the order they were first set.
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> Cookies;
+
+  // Runs one asynchronous operation to its end on this thread. The operations are
+  // asynchronous only because Beast's time-outs need them; nothing else runs meanwhile.
+  template <class Start>
+  beast::error_code Run(Start&& start) {
+    beast::error_code result;
+    bool done = false;
+    start([&](beast::error_code ec, auto&&...) {
+      result = ec;
+      done = true;
+    });
+    Ioc.restart();
+    while (!done && Ioc.run_one()) {
+    }
+    return result;
+  }
+
+  void Close() {
+    if (!Server.empty()) {
+      beast::error_code ignored;
+      Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+      Stream.close();
+    }
+    Server.clear();
+    Served = false;
+    Buffer.clear();
+  }
+
+  void Connect(const HttpUrl& url) {
+    Close();
+    tcp::resolver resolver(Ioc);
+    beast::error_code ec;
+    // IPv4 only: the file servers were only ever reachable that way.
+    const auto endpoints = resolver.resolve(tcp::v4(), url.Host, std::to_string(url.Port), ec);
+    if (ec) throw std::runtime_error("Cannot find the server " + url.Host + ": " + Reason(ec));
+    Stream.expires_after(Timeouts.Connect);
+    ec = Run([&](auto handler) { Stream.async_connect(endpoints, std::move(handler)); });
+    if (ec) throw std::runtime_error("Cannot connect to " + ServerName(url) + ": " + Reason(ec));
+    Server = ServerName(url);
+  }
+
+  std::string CookieHeader(const std::string& server) const {
+    std::string header;
+    for (const auto& [owner, cookies] : Cookies) {
+      if (owner != server) continue;
+      for (const auto& [name, value] : cookies) {
+        if (!header.empty()) header += "; ";
+        header += name + "=" + value;
+      }
+    }
+    return header;
+  }
+
+  // Keeps name=value of each Set-Cookie; its attributes are ignored, as the cookie only ever
+  // goes back to the server (host and port) that set it.
+  void KeepCookies(const std::string& server, const http::response_header<>& header) {
+    const auto [first, last] = header.equal_range(http::field::set_cookie);
+    for (auto field = first; field != last; ++field) {
+      std::string_view text = field->value();
+      text = text.substr(0, text.find(';'));
+      const std::size_t equals = text.find('=');
+      if (equals == std::string_view::npos) continue;
+      const auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return std::string(s);
+      };
+      const std::string name = trim(text.substr(0, equals));
+      const std::string value = trim(text.substr(equals + 1));
+      if (name.empty()) continue;
+
+      auto owner = std::find_if(Cookies.begin(), Cookies.end(),
+                                [&](const auto& entry) { return entry.first == server; });
+      if (owner == Cookies.end()) owner = Cookies.insert(Cookies.end(), {server, {}});
+      auto cookie = std::find_if(owner->second.begin(), owner->second.end(),
+                                 [&](const auto& entry) { return entry.first == name; });
+      if (cookie == owner->second.end())
+        owner->second.emplace_back(name, value);
+      else
+        cookie->second = value;
+    }
+  }
+
+  // Sends the request and reads the header of the final answer into parser. Returns an
+  // error only for a failure before any byte of the answer arrived, which the caller may
+  // retry on a fresh connection; any later failure throws.
+  beast::error_code SendAndReadHeader(const HttpUrl& url,
+                                      const http::request<http::empty_body>& request,
+                                      std::optional<ResponseParser>& parser) {
+    Stream.expires_after(Timeouts.Receive);
+    beast::error_code ec =
+        Run([&](auto handler) { http::async_write(Stream, request, std::move(handler)); });
+    if (ec) return ec;
+
+    bool anyByte = false;
+    for (;;) {
+      parser.emplace();
+      parser->body_limit(boost::none);  // game archives are far larger than Beast's default
+      while (!parser->is_header_done()) {
+        const std::size_t before = Buffer.size();
+        Stream.expires_after(Timeouts.Receive);
+        ec = Run([&](auto handler) {
+          http::async_read_some(Stream, Buffer, *parser, std::move(handler));
+        });
+        if (ec) {
+          if (!anyByte && !parser->got_some() && Buffer.size() == 0) return ec;
+          throw std::runtime_error("Cannot receive the answer from " + ServerName(url) + ": " +
+                                   Reason(ec));
+        }
+        anyByte = anyByte || Buffer.size() != before || parser->got_some();
+      }
+      if (parser->get().result_int() != StatusContinue) return {};
+      anyByte = true;
+    }
+  }
+
+  void Get(const std::string& text, std::string& body) {
+    body.clear();
+    const HttpUrl url = ParseHttpUrl(text);
+    const std::string server = ServerName(url);
+
+    http::request<http::empty_body> request{http::verb::get, url.Target, HttpVersion11};
+    request.set(http::field::host,
+                url.Port == DefaultPort ? url.Host : url.Host + ":" + std::to_string(url.Port));
+    request.set(http::field::accept, AcceptValue);
+    request.set(http::field::accept_encoding, AcceptEncodingValue);
+    request.set(http::field::user_agent, UserAgentValue);
+    if (const std::string cookies = CookieHeader(server); !cookies.empty())
+      request.set(http::field::cookie, cookies);
+
+    if (Server != server) Connect(url);
+    std::optional<ResponseParser> parser;
+    beast::error_code ec = SendAndReadHeader(url, request, parser);
+    // A server may drop a kept-alive connection just as the next request goes out; every
+    // HTTP/1.1 client then sends it once more on a fresh connection. A connection that
+    // never served an answer gets no second try.
+    if (ec && Served && IsDroppedConnection(ec)) {
+      Connect(url);
+      ec = SendAndReadHeader(url, request, parser);
+    }
+    if (ec) {
+      Close();
+      throw std::runtime_error("Cannot get an answer from " + server + ": " + Reason(ec));
+    }
+
+    const auto& header = parser->get();
+    KeepCookies(server, header.base());
+    const unsigned status = header.result_int();
+    if (status < FirstSuccessStatus || status >= FirstRedirectStatus) {
+      std::string reason(header.reason());
+      if (reason.empty()) reason = std::string(http::obsolete_reason(header.result()));
+      // The rest of the answer is not read, so the connection cannot serve again.
+      Close();
+      throw std::runtime_error("HTTP " + std::to_string(status) + " " + reason);
+    }
+
+    while (!parser->is_done()) {
+      Stream.expires_after(Timeouts.Receive);
+      ec = Run([&](auto handler) {
+        http::async_read_some(Stream, Buffer, *parser, std::move(handler));
+      });
+      if (ec) {
+        Close();
+        throw std::runtime_error("Cannot receive the answer from " + server + ": " + Reason(ec));
+      }
+    }
+    const bool keepAlive = parser->keep_alive();
+    body = std::move(parser->release().body());
+    if (keepAlive)
+      Served = true;
+    else
+      Close();
+  }
+};
+
+HttpClient::HttpClient(HttpTimeouts timeouts) : Impl_(std::make_unique<Impl>(timeouts)) {}
+
+HttpClient::~HttpClient() { Impl_->Close(); }
+
+void HttpClient::Get(const std::string& url, std::string& body) { Impl_->Get(url, body); }

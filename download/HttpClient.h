@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// An absolute http:// URL taken apart for a request.
+struct HttpUrl {
+  std::string Host;
+  std::uint16_t Port = 80;
+  std::string Target;  // from the "/" after the host to the end, sent as it is
+};
+
+// Takes url apart after turning every "\" into "/" (the game files are named with "\").
+// Throws std::runtime_error for anything that is not an http:// URL with a host.
+HttpUrl ParseHttpUrl(std::string url);
+
+// How long the client waits. Either running out ends the GET with an error.
+struct HttpTimeouts {
+  std::chrono::milliseconds Connect = std::chrono::seconds(30);  // to open a connection
+  std::chrono::milliseconds Receive = std::chrono::seconds(60);  // without a byte from the server
+};
+
+// A plain HTTP/1.1 client for one GET at a time, synchronous on the calling thread.
+// It keeps its connection open for the next GET to the same server and closes it when the
+// server changes; it sends back the cookies a server set earlier, to that server only.
+// Neither redirects nor any status outside 2xx are accepted: they are errors.
+class HttpClient {
+ public:
+  explicit HttpClient(HttpTimeouts timeouts = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Fetches url and leaves the body of the success answer in body, byte for byte (its old
+  // contents are dropped). Throws std::runtime_error with the reason, fit to be shown:
+  // "HTTP 404 Not Found", a connection that timed out, a body cut short, the system's reason.
+  void Get(const std::string& url, std::string& body);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> Impl_;
+};

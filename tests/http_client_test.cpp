@@ -1,0 +1,300 @@
+// The HTTP client against a scripted server on loopback: the bytes it sends, the answers it
+// takes and refuses, its connections and its time-outs.
+
+#include "download/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/ScriptedHttpServer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string RequestHead(const std::string& target, const std::string& host,
+                        const std::string& cookie = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: " + host +
+         "\r\nAccept: text/html, */*\r\nAccept-Encoding: identity\r\n"
+         "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n" +
+         (cookie.empty() ? "" : "Cookie: " + cookie + "\r\n") + "\r\n";
+}
+
+std::string ErrorOf(HttpClient& client, const std::string& url) {
+  std::string body = "left over";
+  try {
+    client.Get(url, body);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "no error for " << url << ", body " << body;
+  return {};
+}
+
+// Server threads see a closed connection a moment after the client closed it.
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 200 && !condition(); ++i) std::this_thread::sleep_for(10ms);
+  return condition();
+}
+
+}  // namespace
+
+TEST(ParseHttpUrl, TakesUrlsApart) {
+  struct Row {
+    std::string Url, Host;
+    std::uint16_t Port;
+    std::string Target;
+  };
+  const Row rows[] = {
+      {"http://files.example.invalid/Minecraft.Download/libraries\\argo\\a.jar",
+       "files.example.invalid", 80, "/Minecraft.Download/libraries/argo/a.jar"},
+      {"http://127.0.0.1:8080/Snapshots/natives/lwjgl.dll", "127.0.0.1", 8080,
+       "/Snapshots/natives/lwjgl.dll"},
+      {"http://host", "host", 80, "/"},
+      // Sent unencoded: the target is whatever follows the host.
+      {"http://host/a b%20c?d", "host", 80, "/a b%20c?d"},
+  };
+  for (const Row& row : rows) {
+    const HttpUrl url = ParseHttpUrl(row.Url);
+    EXPECT_EQ(url.Host, row.Host) << row.Url;
+    EXPECT_EQ(url.Port, row.Port) << row.Url;
+    EXPECT_EQ(url.Target, row.Target) << row.Url;
+  }
+  for (const char* bad : {"https://host/", "ftp://host/", "http:///path", "http://host:/",
+                          "http://host:99999/", "http://host:0/", "http://host:8x/"})
+    EXPECT_THROW(ParseHttpUrl(bad), std::runtime_error) << bad;
+}
+
+TEST(HttpClient, SendsExactlyTheRequestLineAndHeadersOnOneConnection) {
+  ScriptedHttpServer server;
+  HttpClient client;
+  std::string body;
+  client.Get(server.Url("/Minecraft.Download/libraries\\argo\\argo-2.25_fixed.jar"), body);
+  EXPECT_EQ(body, BodyFor("/Minecraft.Download/libraries/argo/argo-2.25_fixed.jar"));
+  client.Get(server.Url("/x/second"), body);
+  EXPECT_EQ(body, BodyFor("/x/second"));
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  EXPECT_EQ(requests[0].Raw,
+            RequestHead("/Minecraft.Download/libraries/argo/argo-2.25_fixed.jar", host));
+  EXPECT_EQ(requests[1].Raw, RequestHead("/x/second", host));
+  EXPECT_EQ(requests[1].Connection, 0);
+  EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(HttpClient, NamesNoPortInHostForPort80) {
+  std::unique_ptr<ScriptedHttpServer> server;
+  try {
+    server = std::make_unique<ScriptedHttpServer>(ScriptedHttpServer::ServeEverything, 80);
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "port 80 on 127.0.0.1 is not available to this user";
+  }
+  HttpClient client;
+  std::string body;
+  client.Get("http://127.0.0.1/Snapshots/natives/lwjgl.dll", body);
+  ASSERT_EQ(server->Requests().size(), 1u);
+  EXPECT_EQ(server->Requests()[0].Raw, RequestHead("/Snapshots/natives/lwjgl.dll", "127.0.0.1"));
+}
+
+TEST(HttpClient, ClosesTheConnectionWhenTheServerChanges) {
+  ScriptedHttpServer first, second;
+  HttpClient client;
+  std::string body;
+  client.Get(first.Url("/a"), body);
+  client.Get(first.Url("/b"), body);
+  client.Get(second.Url("/c"), body);
+  EXPECT_TRUE(WaitFor([&] { return first.ClosedByClient() == 1; }));
+  client.Get(first.Url("/d"), body);
+  EXPECT_EQ(first.Connections(), 2);
+  EXPECT_EQ(second.Connections(), 1);
+  EXPECT_EQ(body, BodyFor("/d"));
+}
+
+TEST(HttpClient, TakesEveryFramingOfASuccessBody) {
+  struct Row {
+    std::string Name, Answer, Body;
+    ScriptedReply::Then After = ScriptedReply::Then::Keep;
+  };
+  const std::string nonAscii("\0\r\n\xff\x80 bytes", 11);
+  const Row rows[] = {
+      {"length", OkAnswer(nonAscii), nonAscii},
+      {"continue first",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
+      {"chunked",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n "
+       "world\r\n0\r\n\r\n",
+       "hello world"},
+      {"until close", "HTTP/1.1 200 OK\r\n\r\nhello world", "hello world",
+       ScriptedReply::Then::Close},
+      {"no content", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+      {"other 2xx", HttpAnswer(203, "Non-Authoritative Information", "abc"), "abc"},
+      // Stored as sent: the client asks for no encoding and decodes none.
+      {"encoded", OkAnswer("\x1f\x8b gzip", "Content-Encoding: gzip\r\n"), "\x1f\x8b gzip"},
+  };
+  for (const Row& row : rows) {
+    ScriptedHttpServer server([&](const RecordedRequest& request) {
+      if (request.Target == "/file") return ScriptedReply{row.Answer, row.After};
+      return ScriptedHttpServer::ServeEverything(request);
+    });
+    HttpClient client;
+    std::string body = "old contents";
+    client.Get(server.Url("/file"), body);
+    EXPECT_EQ(body, row.Body) << row.Name;
+    // The answer was read to its end: the next one comes through whole.
+    client.Get(server.Url("/next"), body);
+    EXPECT_EQ(body, BodyFor("/next")) << row.Name;
+    EXPECT_EQ(server.Connections(), row.After == ScriptedReply::Then::Close ? 2 : 1) << row.Name;
+  }
+}
+
+TEST(HttpClient, RefusesEveryStatusOutside2xxWithoutFollowingRedirects) {
+  struct Row {
+    std::string Answer, Error;
+  };
+  const Row rows[] = {
+      {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
+       "HTTP 301 Moved Permanently"},
+      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), "HTTP 302 Found"},
+      {"HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
+      {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n"),
+       "HTTP 401 Unauthorized"},
+      {HttpAnswer(404, "Not Found", "<html>not here</html>"), "HTTP 404 Not Found"},
+      {HttpAnswer(407, "Proxy Authentication Required", ""),
+       "HTTP 407 Proxy Authentication Required"},
+      {HttpAnswer(500, "Internal Server Error", "oops"), "HTTP 500 Internal Server Error"},
+      // No reason phrase from the server: the standard one stands in.
+      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", "HTTP 503 Service Unavailable"},
+  };
+  for (const Row& row : rows) {
+    ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{row.Answer}; });
+    HttpClient client;
+    EXPECT_EQ(ErrorOf(client, server.Url("/file")), row.Error);
+    EXPECT_EQ(server.Requests().size(), 1u) << row.Error;
+  }
+}
+
+TEST(HttpClient, RefusesABodyCutShort) {
+  const std::string answers[] = {
+      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b",
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\nshort",
+  };
+  for (const std::string& answer : answers) {
+    ScriptedHttpServer server([&](const RecordedRequest&) {
+      return ScriptedReply{answer, ScriptedReply::Then::Close};
+    });
+    HttpClient client;
+    EXPECT_NE(ErrorOf(client, server.Url("/file")).find("closed before the whole file arrived"),
+              std::string::npos)
+        << answer;
+  }
+}
+
+TEST(HttpClient, SendsCookiesBackToTheServerThatSetThemOnly) {
+  ScriptedHttpServer setter([](const RecordedRequest& request) {
+    if (request.Target == "/login")
+      return ScriptedReply{OkAnswer("in",
+                                    "Set-Cookie: session=abc; Path=/; HttpOnly\r\n"
+                                    "Set-Cookie: theme = dark\r\n")};
+    if (request.Target == "/renew")
+      return ScriptedReply{OkAnswer("renewed", "Set-Cookie: session=xyz\r\n")};
+    return ScriptedHttpServer::ServeEverything(request);
+  });
+  ScriptedHttpServer other;
+  HttpClient client;
+  std::string body;
+  client.Get(setter.Url("/before"), body);
+  client.Get(setter.Url("/login"), body);
+  client.Get(setter.Url("/after"), body);
+  client.Get(setter.Url("/renew"), body);
+  client.Get(setter.Url("/later"), body);
+  client.Get(other.Url("/elsewhere"), body);
+
+  const std::string host = "127.0.0.1:" + std::to_string(setter.Port());
+  const auto requests = setter.Requests();
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[0].Raw, RequestHead("/before", host));
+  EXPECT_EQ(requests[1].Raw, RequestHead("/login", host));
+  EXPECT_EQ(requests[2].Raw, RequestHead("/after", host, "session=abc; theme=dark"));
+  EXPECT_EQ(requests[4].Raw, RequestHead("/later", host, "session=xyz; theme=dark"));
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_EQ(other.Requests()[0].Raw.find("Cookie"), std::string::npos);
+}
+
+TEST(HttpClient, TakesABodyLargerThanBeastsDefaultLimit) {
+  std::string large(9 * 1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+  const std::string answer = OkAnswer(large);
+  ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{answer}; });
+  HttpClient client;
+  std::string body;
+  client.Get(server.Url("/large"), body);
+  EXPECT_TRUE(body == large) << "got " << body.size() << " bytes";
+}
+
+TEST(HttpClient, GivesUpOnAServerThatStopsSending) {
+  const std::string answers[] = {
+      "",                                                         // not a byte
+      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part",  // stops within the body
+  };
+  for (const std::string& answer : answers) {
+    ScriptedHttpServer server([&](const RecordedRequest&) {
+      return ScriptedReply{answer, ScriptedReply::Then::Stall};
+    });
+    HttpClient client({.Connect = 2s, .Receive = 200ms});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(ErrorOf(client, server.Url("/file")).find("connection timed out"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  }
+}
+
+TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
+  std::uint16_t port;
+  {
+    ScriptedHttpServer gone;
+    port = gone.Port();
+  }
+  HttpClient client;
+  EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
+            "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused");
+}
+
+TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {
+  // The server drops the kept connection instead of answering its second request.
+  ScriptedHttpServer server([](const RecordedRequest& request) {
+    if (request.Connection == 0 && request.Number == 1)
+      return ScriptedReply{"", ScriptedReply::Then::Close};
+    return ScriptedHttpServer::ServeEverything(request);
+  });
+  HttpClient client;
+  std::string body;
+  client.Get(server.Url("/first"), body);
+  client.Get(server.Url("/second"), body);
+  EXPECT_EQ(body, BodyFor("/second"));
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].Raw, requests[1].Raw);
+  EXPECT_EQ(requests[2].Connection, 1);
+}
+
+TEST(HttpClient, SendsNoThirdTimeAndNeverRepeatsOnAFreshConnection) {
+  // Only /first is answered; every other request has its connection dropped unanswered.
+  ScriptedHttpServer dropsAll([](const RecordedRequest& request) {
+    if (request.Target == "/first") return ScriptedHttpServer::ServeEverything(request);
+    return ScriptedReply{"", ScriptedReply::Then::Close};
+  });
+  HttpClient client;
+  std::string body;
+  client.Get(dropsAll.Url("/first"), body);
+  EXPECT_NE(ErrorOf(client, dropsAll.Url("/second")).find("without an answer"), std::string::npos);
+  EXPECT_EQ(dropsAll.Requests().size(), 3u);
+
+  HttpClient fresh;
+  EXPECT_NE(ErrorOf(fresh, dropsAll.Url("/third")).find("without an answer"), std::string::npos);
+  EXPECT_EQ(dropsAll.Requests().size(), 4u);
+}
