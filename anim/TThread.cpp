@@ -1,1 +1,142 @@
-// placeholder, replaced by the real source
+#include "anim/TThread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "anim/HandOff.h"
+
+struct TThread::State {
+  std::mutex Lock;
+  std::condition_variable Ended;
+  bool FreeOnTerminate = false;
+  TThreadPriority Level = TThreadPriority::Normal;
+  // Present only while the thread runs: once it has ended its id may name another thread.
+  std::optional<platform::ThreadScheduling> Scheduling;
+  bool Finished = false;
+  std::exception_ptr Fatal;
+};
+
+namespace {
+
+constexpr auto PauseLength = std::chrono::milliseconds(1);
+
+// Counts the workers that have not finished. Never destroyed: workers still running while
+// the program exits touch it last of all.
+struct WorkerCount {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  int Running = 0;
+};
+
+WorkerCount& Workers() {
+  static auto* workers = new WorkerCount;
+  return *workers;
+}
+
+void CountWorker(int change) {
+  WorkerCount& workers = Workers();
+  std::lock_guard lock(workers.Lock);
+  workers.Running += change;
+  workers.Changed.notify_all();
+}
+
+}  // namespace
+
+TThread::TThread() : State_(std::make_shared<State>()) {}
+
+TThread::~TThread() {
+  // The kept error goes with the worker; the thread's own reference to the state may
+  // outlive this by a moment.
+  std::lock_guard lock(State_->Lock);
+  State_->Fatal = nullptr;
+}
+
+void TThread::Start(bool freeOnTerminate, TThreadPriority level) {
+  State_->FreeOnTerminate = freeOnTerminate;
+  State_->Level = level;
+  CountWorker(+1);
+  try {
+    std::thread(&TThread::Run, this, State_).detach();
+  } catch (...) {
+    CountWorker(-1);
+    throw;
+  }
+}
+
+void TThread::Run(TThread* worker, std::shared_ptr<State> state) {
+  {
+    std::lock_guard lock(state->Lock);
+    state->Scheduling = platform::CurrentThreadScheduling();
+    if (state->Level != TThreadPriority::Normal) {
+      // Best effort, as in SetPriority.
+      platform::SetThreadPriority(*state->Scheduling, state->Level);
+    }
+  }
+  try {
+    worker->Execute();
+  } catch (...) {
+    // An error that escapes the body ends the worker without a word to anybody; it is
+    // kept only so that an owner who waits for the worker can look at it.
+    std::lock_guard lock(state->Lock);
+    state->Fatal = std::current_exception();
+  }
+  bool freeOnTerminate = false;
+  {
+    std::lock_guard lock(state->Lock);
+    freeOnTerminate = state->FreeOnTerminate;
+    state->Scheduling.reset();
+  }
+  if (freeOnTerminate) {
+    delete worker;
+  }
+  {
+    std::lock_guard lock(state->Lock);
+    state->Finished = true;
+    state->Ended.notify_all();
+  }
+  CountWorker(-1);
+}
+
+void TThread::SetPriority(TThreadPriority level) {
+  std::lock_guard lock(State_->Lock);
+  State_->Level = level;
+  if (State_->Scheduling) {
+    // A refusal is not an error: the worker simply keeps its level.
+    platform::SetThreadPriority(*State_->Scheduling, level);
+  }
+}
+
+void TThread::WaitFor() {
+  std::unique_lock lock(State_->Lock);
+  State_->Ended.wait(lock, [this] { return State_->Finished; });
+}
+
+std::exception_ptr TThread::FatalException() const {
+  std::lock_guard lock(State_->Lock);
+  return State_->Fatal;
+}
+
+int TThread::RunningCount() {
+  WorkerCount& workers = Workers();
+  std::lock_guard lock(workers.Lock);
+  return workers.Running;
+}
+
+bool TThread::WaitForAll(std::chrono::milliseconds limit) {
+  WorkerCount& workers = Workers();
+  std::unique_lock lock(workers.Lock);
+  return workers.Changed.wait_for(lock, limit, [&] { return workers.Running == 0; });
+}
+
+void TThread::Synchronize(const std::function<void()>& step) {
+  const std::shared_ptr<HandOff> handOff = InstalledHandOff();
+  if (!handOff) {
+    throw std::runtime_error("No UI thread to hand the step to.");
+  }
+  handOff->Run(step);
+}
+
+void TThread::Pause() { platform::SleepFor(PauseLength); }

@@ -6,19 +6,23 @@
 #include <memory>
 #include <utility>
 
-// Priority levels of a worker, lowest to highest.
-enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+#include "platform/ThreadPriority.h"
+
+// Priority levels of a worker, lowest to highest. On Linux each becomes a nice value of the
+// worker's own thread, counted from the value it inherited (platform/ThreadPriority.h).
+using TThreadPriority = platform::ThreadPriority;
 
 // A worker thread: runs Execute() on a thread of its own, keeps an error that escapes it
 // silently, and can dispose of itself when the body ends. Derived classes supply Execute().
 //
-//   auto* worker = TThread::Create<TFormThread>(/*freeOnTerminate=*/true, window);
-//   worker->SetPriority(TThreadPriority::Higher);
+//   TThread::Create<TFormThread>(/*freeOnTerminate=*/true, TThreadPriority::Higher, window);
 //
-// Create() starts the thread once the object is fully built. A worker created with
-// freeOnTerminate deletes itself after its body; the creator must not touch it after that
-// except through SetPriority() right after Create() (safe: the object lives until the body
-// ends, and a body cannot end before the creator's handler returns if it hands anything off).
+// Create() starts the thread once the object is fully built; if the system cannot make the
+// thread, it raises the error in the creator and nothing is left behind. A worker created
+// with freeOnTerminate deletes itself after its body, possibly before Create() has even
+// returned (a body that fails at once), so the creator must not touch it afterwards: give
+// its level to Create() rather than calling SetPriority() on the returned pointer. Without a
+// level the worker runs at normal priority.
 class TThread {
  public:
   virtual ~TThread();
@@ -27,21 +31,30 @@ class TThread {
 
   template <class T, class... Args>
   static T* Create(bool freeOnTerminate, Args&&... args) {
-    auto* worker = new T(std::forward<Args>(args)...);
-    worker->Start(freeOnTerminate);
-    return worker;
+    return Create<T>(freeOnTerminate, TThreadPriority::Normal, std::forward<Args>(args)...);
   }
 
-  // Best effort: a level the system refuses (raising it, for an ordinary user) is ignored.
+  // The level is in force before the body begins.
+  template <class T, class... Args>
+  static T* Create(bool freeOnTerminate, TThreadPriority level, Args&&... args) {
+    auto worker = std::make_unique<T>(std::forward<Args>(args)...);
+    worker->Start(freeOnTerminate, level);
+    return worker.release();
+  }
+
+  // Best effort, also while the body runs: a level the system refuses (raising it, for an
+  // ordinary user) is ignored, so it never fails. Only for a worker known to be alive.
   void SetPriority(TThreadPriority level);
 
-  // For workers without self-disposal: waits until the body has ended.
+  // For workers without self-disposal: waits until the body has ended. A worker without
+  // self-disposal may be deleted only after this.
   void WaitFor();
   // The error that escaped the body, if any (only meaningful after WaitFor()).
   std::exception_ptr FatalException() const;
 
-  // Number of workers whose body has not ended yet, and a bounded wait for them all
-  // (used when the program ends). True when none is left.
+  // Number of workers not finished yet (a self-disposing one counts until it has been
+  // deleted), and a bounded wait for them all (used when the program ends). True when none
+  // is left.
   static int RunningCount();
   static bool WaitForAll(std::chrono::milliseconds limit);
 
@@ -51,14 +64,16 @@ class TThread {
 
   // Runs step on the UI thread and waits until it has run; an error the step raises is
   // raised again here. On the UI thread itself the step runs at once. After the program
-  // has begun to shut down it raises an error instead, which ends the worker.
+  // has begun to shut down (or with no UI thread at all) it raises an error instead, which
+  // ends the worker.
   void Synchronize(const std::function<void()>& step);
 
   // Sleeps one millisecond.
   static void Pause();
 
  private:
-  void Start(bool freeOnTerminate);
+  void Start(bool freeOnTerminate, TThreadPriority level);
   struct State;
+  static void Run(TThread* worker, std::shared_ptr<State> state);
   std::shared_ptr<State> State_;
 };

@@ -1,0 +1,19 @@
+#include "anim/Collapse.h"
+
+#include "anim/Bounce.h"
+
+void RunCollapse(float& collapseHeight, const std::function<void()>& tick) {
+  collapseHeight = CollapseStartHeight;
+  while (collapseHeight > CollapseEndHeight) {
+    // Whole numbers well inside a float's exact range: the subtraction is exact.
+    collapseHeight -= CollapseStepSize;
+    tick();
+  }
+}
+
+void ApplyCollapseHeight(AnimatedWindow& window, float collapseHeight) {
+  if (collapseHeight == CollapseEndHeight) {
+    window.EnableDownloadButton();
+  }
+  window.SetOuterHeight(WholePixels(collapseHeight));
+}

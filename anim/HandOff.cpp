@@ -1,0 +1,114 @@
+#include "anim/HandOff.h"
+
+#include <exception>
+#include <utility>
+
+HandOffClosed::HandOffClosed() : std::runtime_error("The window has closed.") {}
+
+struct HandOff::Request {
+  const std::function<void()>* Step = nullptr;
+  std::uint64_t Number = 0;
+  std::exception_ptr Error;
+  bool Done = false;
+  std::condition_variable Finished;
+};
+
+HandOff::HandOff(std::function<void()> wake)
+    : Wake_(std::move(wake)), UiThread_(std::this_thread::get_id()) {}
+
+void HandOff::Run(const std::function<void()>& step) {
+  if (IsUiThread()) {
+    if (IsClosed()) {
+      throw HandOffClosed();
+    }
+    step();
+    return;
+  }
+  auto request = std::make_shared<Request>();
+  request->Step = &step;
+  std::unique_lock lock(Lock_);
+  if (Closed_) {
+    throw HandOffClosed();
+  }
+  request->Number = ++RequestCount_;
+  Pending_.push_back(request);
+  Wake_();
+  request->Finished.wait(lock, [&] { return request->Done; });
+  if (request->Error) {
+    std::rethrow_exception(request->Error);
+  }
+}
+
+bool HandOff::RunPending() {
+  std::unique_lock lock(Lock_);
+  // Requests that arrive while these steps run wait for the next call, so a worker that
+  // requests again at once cannot keep the UI thread here.
+  const std::uint64_t last = RequestCount_;
+  bool ranAny = false;
+  while (!Pending_.empty() && Pending_.front()->Number <= last) {
+    std::shared_ptr<Request> request = std::move(Pending_.front());
+    Pending_.pop_front();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*request->Step)();
+    } catch (...) {
+      // The error belongs to the worker that asked for the step; the UI thread goes on.
+      error = std::current_exception();
+    }
+    ranAny = true;
+    lock.lock();
+    request->Error = std::move(error);
+    request->Done = true;
+    request->Finished.notify_one();
+  }
+  return ranAny;
+}
+
+void HandOff::Close() {
+  std::lock_guard lock(Lock_);
+  Closed_ = true;
+  for (const auto& request : Pending_) {
+    request->Error = std::make_exception_ptr(HandOffClosed());
+    request->Done = true;
+    request->Finished.notify_one();
+  }
+  Pending_.clear();
+}
+
+bool HandOff::IsClosed() const {
+  std::lock_guard lock(Lock_);
+  return Closed_;
+}
+
+bool HandOff::IsUiThread() const { return std::this_thread::get_id() == UiThread_; }
+
+std::size_t HandOff::PendingCount() const {
+  std::lock_guard lock(Lock_);
+  return Pending_.size();
+}
+
+namespace {
+
+std::mutex& InstalledLock() {
+  // Never destroyed: a worker still running while the program exits may look it up.
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::shared_ptr<HandOff>& Installed() {
+  static auto* installed = new std::shared_ptr<HandOff>;
+  return *installed;
+}
+
+}  // namespace
+
+void InstallHandOff(std::shared_ptr<HandOff> handOff) {
+  std::lock_guard lock(InstalledLock());
+  Installed() = std::move(handOff);
+}
+
+std::shared_ptr<HandOff> InstalledHandOff() {
+  std::lock_guard lock(InstalledLock());
+  return Installed();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "anim/AnimatedWindow.h"
+#include "anim/TThread.h"
+
+// The animation worker: grows the window with the bounce (BounceSequence), one height handed
+// to the UI thread per tick with a 1 ms pause after each, then shows the log and ends.
+// The download button's handler starts it, self-disposing, at priority Higher:
+//
+//   TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
+class TFormThread : public TThread {
+ public:
+  explicit TFormThread(AnimatedWindow& window);
+
+ protected:
+  void Execute() override;
+
+ private:
+  // Steps, run on the UI thread while the worker waits.
+  void ApplyHeight();
+  void ShowLog();
+
+  AnimatedWindow& Window_;
+  // The last tick's height before rounding; written by the body between hand-offs, read by
+  // ApplyHeight during one.
+  float BounceHeight = 0.0f;
+};

@@ -1,0 +1,84 @@
+#include "platform/ThreadPriority.h"
+
+#include <errno.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Linux keeps a nice value per thread (setpriority with a kernel thread id acts on that
+// thread alone), so the levels become nice offsets from the thread's inherited value.
+// Nice values give shares of the processor rather than the strict precedence of Windows
+// priorities, so the steps are wider than the Windows table's -2..+2: five nice steps make
+// roughly a threefold share. Idle and time-critical take the ends of the range. The policies
+// that would match them better (SCHED_IDLE, SCHED_FIFO) either need privileges or cannot be
+// left again by an ordinary user.
+int NiceOffset(ThreadPriority level) {
+  switch (level) {
+    case ThreadPriority::Idle:
+      return 19;
+    case ThreadPriority::Lowest:
+      return 10;
+    case ThreadPriority::Lower:
+      return 5;
+    case ThreadPriority::Normal:
+      return 0;
+    case ThreadPriority::Higher:
+      return -5;
+    case ThreadPriority::Highest:
+      return -10;
+    case ThreadPriority::TimeCritical:
+      return -20;
+  }
+  return 0;
+}
+
+constexpr int NicestValue = 19;
+constexpr int GreediestValue = -20;
+
+int NiceOf(id_t thread) {
+  // -1 is a valid nice value, so only errno tells a failure apart.
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, thread);
+  return errno == 0 ? nice : 0;
+}
+
+}  // namespace
+
+ThreadScheduling CurrentThreadScheduling() {
+  const auto id = static_cast<id_t>(gettid());
+  return ThreadScheduling{static_cast<std::int64_t>(id), NiceOf(id)};
+}
+
+bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
+  const int nice = std::clamp(thread.Base + NiceOffset(level), GreediestValue, NicestValue);
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(thread.Id), nice) == 0;
+}
+
+int CurrentThreadSystemPriority() { return NiceOf(static_cast<id_t>(gettid())); }
+
+void SleepFor(std::chrono::nanoseconds duration) {
+  if (duration <= std::chrono::nanoseconds::zero()) {
+    return;
+  }
+  // An absolute deadline makes a sleep interrupted by a signal resume for the rest only.
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  constexpr long NanosecondsPerSecond = 1'000'000'000;
+  deadline.tv_sec += static_cast<time_t>(seconds.count());
+  deadline.tv_nsec += static_cast<long>((duration - seconds).count());
+  if (deadline.tv_nsec >= NanosecondsPerSecond) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= NanosecondsPerSecond;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace platform
