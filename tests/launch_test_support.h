@@ -85,15 +85,43 @@ inline void WriteStandIn(const fs::path& path, const fs::path& recordFolder) {
   const std::string record = recordFolder.string();
   WriteFile(path,
             "#!/bin/sh\n"
+            "PATH=/usr/bin:/bin\n"
             "record='" +
                 record +
                 "'\n"
                 "cut -d' ' -f6 /proc/$$/stat > \"$record/session\"\n"
-                "readlink /proc/$$/fd/1 > \"$record/stdout\"\n"
+                "output=$(readlink /proc/$$/fd/1)\n"
+            "echo \"$output\" > \"$record/stdout\"\n"
                 "echo run >> \"$record/runs\"\n"
                 "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$record/args.$$\"\n"
                 "mv \"$record/args.$$\" \"$record/args\"\n");
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
+
+// Sets an environment variable for the scope of a test, or removes it (nullptr), and puts back
+// what was there before.
+class EnvironmentGuard {
+ public:
+  EnvironmentGuard(const char* name, const char* value) : Name_(name) {
+    if (const char* old = std::getenv(name)) Old_ = old, HadOld_ = true;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvironmentGuard() {
+    if (HadOld_)
+      setenv(Name_.c_str(), Old_.c_str(), 1);
+    else
+      unsetenv(Name_.c_str());
+  }
+  EnvironmentGuard(const EnvironmentGuard&) = delete;
+  EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+ private:
+  std::string Name_;
+  std::string Old_;
+  bool HadOld_ = false;
+};
 
 }  // namespace launchtest
