@@ -30,8 +30,7 @@ constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
 std::string RandomSuffix() {
   // sodium_init is safe to call from any thread and any number of times. Should it fail, the
   // name is still made from whatever randombytes gives: O_EXCL keeps it unique regardless.
-  if (sodium_init() < 0) {
-  }
+  [[maybe_unused]] const int initialised = sodium_init();
   unsigned char bytes[TemporarySuffixBytes];
   randombytes_buf(bytes, sizeof bytes);
   char hex[TemporarySuffixBytes * 2 + 1];
