@@ -27,6 +27,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
+#include "launch/LaunchCommand.h"
 #include "platform/Shell.h"
 
 TForm1* Form1 = nullptr;
@@ -338,6 +339,28 @@ void TForm1::Button4Click() { platform::ShowFolder(std::filesystem::current_path
 
 void TForm1::BitBtn1Click() {
   // ---- The launch: check the version, collect the class path, start the game. ----
+  const std::string playerName = Edit1->text().toStdString();
+  const std::string javaFolder = Edit2->text().toStdString();
+  const std::string minMemory = Edit3->text().toStdString();
+  const std::string maxMemory = Edit4->text().toStdString();
+  const std::string version = ComboBox1->currentText().toStdString();
+  const std::string session = Edit7->text().toStdString();
+
+  const InstallCheck check = CheckInstalled(GameDir, version);
+  if (check != InstallCheck::Ready) {
+    ShowMessageBox(RefusalText(check), LaunchErrorCaption, QMessageBox::Critical);
+    return;
+  }
+  const std::string classPath = CollectClassPath(GameDir, version);
+  const std::string gameArguments =
+      BuildGameArguments(playerName, session, Edit5->text().toStdString());
+  const LaunchMode mode = RadioButton1->isChecked() ? LaunchMode::Normal : LaunchMode::Debug;
+  try {
+    LaunchGame(GameDir, javaFolder, minMemory, maxMemory, classPath, version, gameArguments, mode);
+  } catch (const std::runtime_error& error) {
+    // A Java program that cannot be started: no other part of the system would say so.
+    ShowMessageBox(error.what(), LaunchErrorCaption, QMessageBox::Critical);
+  }
 }
 
 void TForm1::SetOuterHeight(int height) {
