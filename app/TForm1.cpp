@@ -198,6 +198,35 @@ void TForm1::CreateControls() {
   LaunchModeGroup_->addButton(RadioButton1);
   LaunchModeGroup_->addButton(RadioButton2);
   RadioButton1->setChecked(true);
+
+  // Object names as the members are named, for style sheets, accessibility tools and tests.
+  const std::vector<std::pair<QWidget*, const char*>> names{
+      {Edit1, "Edit1"},
+      {Label1, "Label1"},
+      {Label2, "Label2"},
+      {Edit2, "Edit2"},
+      {Label3, "Label3"},
+      {Edit3, "Edit3"},
+      {Label4, "Label4"},
+      {Edit4, "Edit4"},
+      {Button2, "Button2"},
+      {Button3, "Button3"},
+      {Button4, "Button4"},
+      {ComboBox1, "ComboBox1"},
+      {Label5, "Label5"},
+      {Edit5, "Edit5"},
+      {Label7, "Label7"},
+      {Edit7, "Edit7"},
+      {BitBtn1, "BitBtn1"},
+      {Button1, "Button1"},
+      {Memo1, "Memo1"},
+      {ProgressBar1, "ProgressBar1"},
+      {Label6, "Label6"},
+      {Label8, "Label8"},
+      {RadioButton1, "RadioButton1"},
+      {RadioButton2, "RadioButton2"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(name);
 }
 
 int TForm1::Scaled(int designPixels) const {
@@ -244,9 +273,10 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::SetTabOrder() {
-  const std::vector<QWidget*> order{
-      Button2, Button3,   Button4, BitBtn1, Button1, Memo1, ProgressBar1, Edit5,
-      Edit7,   ComboBox1, Edit1,   Edit2,   Edit3,   Edit4, RadioButton1, RadioButton2};
+  // The progress bar takes no focus, so Tab passes it by.
+  const std::vector<QWidget*> order{Button2, Button3, Button4, BitBtn1,      Button1,
+                                    Memo1,   Edit5,   Edit7,   ComboBox1,    Edit1,
+                                    Edit2,   Edit3,   Edit4,   RadioButton1, RadioButton2};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
