@@ -26,6 +26,8 @@ constexpr unsigned HttpVersion11 = 11;
 constexpr unsigned StatusContinue = 100;
 constexpr unsigned FirstSuccessStatus = 200;
 constexpr unsigned FirstRedirectStatus = 300;
+// How often a wait looks whether it should stop.
+constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
 
 // The headers older file servers were tuned for; the order and texts matter to them.
 constexpr std::string_view AcceptValue = "text/html, */*";
@@ -77,9 +79,11 @@ HttpUrl ParseHttpUrl(std::string url) {
 }
 
 struct HttpClient::Impl {
-  explicit Impl(HttpTimeouts timeouts) : Timeouts(timeouts) {}
+  Impl(HttpTimeouts timeouts, std::function<bool()> cancelled)
+      : Timeouts(timeouts), Cancelled(std::move(cancelled)) {}
 
   HttpTimeouts Timeouts;
+  std::function<bool()> Cancelled;
   net::io_context Ioc;
   beast::tcp_stream Stream{Ioc};
   beast::flat_buffer Buffer;
@@ -99,17 +103,27 @@ struct HttpClient::Impl {
       done = true;
     });
     Ioc.restart();
-    while (!done && Ioc.run_one()) {
+    while (!done) {
+      const std::size_t ran = Cancelled ? Ioc.run_one_for(CancelCheckInterval) : Ioc.run_one();
+      if (done) break;
+      if (Cancelled && Cancelled()) {
+        // The operation still refers to this frame: let it finish, aborted, before leaving.
+        Close();
+        while (!done && Ioc.run_one()) {
+        }
+        throw std::runtime_error("The download was stopped");
+      }
+      if (ran == 0 && Ioc.stopped()) break;  // nothing left to wait for
     }
     return result;
   }
 
   void Close() {
-    if (!Server.empty()) {
+    if (Stream.socket().is_open()) {
       beast::error_code ignored;
       Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-      Stream.close();
     }
+    Stream.close();
     Server.clear();
     Served = false;
     Buffer.clear();
@@ -262,7 +276,8 @@ struct HttpClient::Impl {
   }
 };
 
-HttpClient::HttpClient(HttpTimeouts timeouts) : Impl_(std::make_unique<Impl>(timeouts)) {}
+HttpClient::HttpClient(HttpTimeouts timeouts, std::function<bool()> cancelled)
+    : Impl_(std::make_unique<Impl>(timeouts, std::move(cancelled))) {}
 
 HttpClient::~HttpClient() { Impl_->Close(); }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,9 @@ struct HttpTimeouts {
 // Neither redirects nor any status outside 2xx are accepted: they are errors.
 class HttpClient {
  public:
-  explicit HttpClient(HttpTimeouts timeouts = {});
+  // cancelled, when given, is asked a few times a second while the client waits; once it
+  // answers true the GET in progress ends with an error.
+  explicit HttpClient(HttpTimeouts timeouts = {}, std::function<bool()> cancelled = {});
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;

@@ -1,0 +1,88 @@
+#include "download/TDownload.h"
+
+#include <exception>
+#include <utility>
+
+#include "anim/Collapse.h"
+#include "anim/HandOff.h"
+#include "download/Manifest.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr int LastIndex = GameFilesCount - 1;
+constexpr int PercentScale = 100;
+
+// True once the window is gone: the run then stops at the next chance instead of fetching or
+// writing on for a program that is ending.
+bool WindowGone() {
+  const std::shared_ptr<HandOff> handOff = InstalledHandOff();
+  return !handOff || handOff->IsClosed();
+}
+
+}  // namespace
+
+int ProgressPercent(int index) {
+  // Rounds index × 100 / 27 to the nearest whole number in integers.
+  return (2 * index * PercentScale + LastIndex) / (2 * LastIndex);
+}
+
+std::string CounterText(int index) {
+  return "(" + std::to_string(index + 1) + "/" + std::to_string(GameFilesCount) + ")";
+}
+
+TDownload::TDownload(DownloadWindow& window, DownloadJob job)
+    : Window_(window), Job_(std::move(job)) {}
+
+void TDownload::Execute() {
+  HttpClient client(Job_.Timeouts, WindowGone);
+  // One body at a time: it is released after each file, so the largest file bounds the memory.
+  std::string buffer;
+  Percent = 0;
+
+  for (int index = 0; index < GameFilesCount; ++index) {
+    if (index == NativesFirstIndex) {
+      // Only the last level: a missing version folder is no error here, it shows when the
+      // first native library cannot be written.
+      platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
+    }
+    try {
+      client.Get(GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl), buffer);
+      if (WindowGone()) return;
+      // Folders only once the file is in hand, so a failed fetch leaves no empty ones.
+      for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
+        platform::CreateFolder(folder);
+      platform::WriteFileAtomically(GameFileLocalPath(index, Job_.GameDir, Job_.Version), buffer);
+    } catch (const std::exception& error) {
+      const std::string text =
+          FailedTextPrefix + std::string(GameFileLogName(index)) + "\n" + error.what();
+      // The run ends here; what is saved stays, and the window keeps its height and log so the
+      // user sees how far it got. The button must work again, or no retry is possible.
+      Synchronize([this, &text] {
+        Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
+        Window_.EnableDownloadButton();
+      });
+      return;
+    }
+    std::string().swap(buffer);
+
+    FileIndex = static_cast<std::uint8_t>(index);
+    Percent = static_cast<std::uint8_t>(ProgressPercent(index));
+    LogLine = LogLinePrefix + std::string(GameFileLogName(index));
+    Synchronize([this] { UpdateProgress(); });
+  }
+
+  Synchronize([this] { Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information); });
+  RunCollapse(CollapseHeight, [this] {
+    Synchronize([this] { CollapseStep(); });
+    Pause();
+  });
+}
+
+void TDownload::UpdateProgress() {
+  Window_.AppendLogLine(LogLine);
+  Window_.SetProgressPosition(Percent);
+  Window_.SetCounterText(CounterText(FileIndex));
+}
+
+void TDownload::CollapseStep() { ApplyCollapseHeight(Window_, CollapseHeight); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "anim/TThread.h"
+#include "download/DownloadWindow.h"
+#include "download/HttpClient.h"
+
+// What a download run needs, taken on the UI thread when the run is started: the run never
+// reads the window's fields or the shared settings itself.
+struct DownloadJob {
+  std::string GameDir;
+  std::string Version;  // the version text at the click; only the natives follow it
+  std::string GameFilesBaseUrl;
+  std::string NativesBaseUrl;
+  HttpTimeouts Timeouts;
+};
+
+// The download worker: fetches the 28 game files in manifest order, saves each, reports each
+// in the window's log, bar and counter, shows the completion box and then shrinks the window
+// back. A fetch or a write that fails ends the run at that file with an error box, and the
+// download button becomes usable again. Create it self-disposing:
+//
+//   TThread::Create<TDownload>(true, TThreadPriority::Lower, window, job);
+class TDownload : public TThread {
+ public:
+  TDownload(DownloadWindow& window, DownloadJob job);
+
+  // The fields the UI thread reads during a hand-off, written by the worker before each.
+  std::uint8_t FileIndex = 0;  // the entry saved last
+  std::string LogLine;         // "Скачан " and its log name
+  std::uint8_t Percent = 0;    // the bar's position for it
+  float CollapseHeight = 0;    // the collapse's current height
+
+ protected:
+  void Execute() override;
+
+ private:
+  // Steps that run on the UI thread.
+  void UpdateProgress();
+  void CollapseStep();
+
+  DownloadWindow& Window_;
+  const DownloadJob Job_;
+};
+
+// The bar's position after entry index: index × 100 / 27 rounded to the nearest whole number
+// (no entry falls halfway), so the first file leaves it at 0 and the last brings it to 100.
+int ProgressPercent(int index);
+
+// The counter after entry index: "(index + 1/28)". The total is fixed text.
+std::string CounterText(int index);
+
+// The texts of the boxes the worker shows.
+inline constexpr const char* DoneText = "Загрузка завершена";
+inline constexpr const char* DoneCaption = "Успешно";
+inline constexpr const char* FailedTextPrefix = "Не удалось скачать ";
+inline constexpr const char* FailedCaption = "Ошибка!";
+inline constexpr const char* LogLinePrefix = "Скачан ";

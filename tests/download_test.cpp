@@ -1,0 +1,368 @@
+// The download worker against two scripted servers on loopback (the game-file server and the
+// natives server), with a fake window and a UI loop of the test's own: what reaches the
+// window, what lands on disk, and what goes over the wire.
+
+#include "download/TDownload.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "anim/HandOff.h"
+#include "download/Manifest.h"
+#include "tests/ScriptedHttpServer.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Box {
+  std::string Text, Caption;
+  MessageIcon Icon;
+};
+
+// Records everything the worker does to the window, in order.
+class FakeWindow : public DownloadWindow {
+ public:
+  std::vector<std::string> Log;
+  std::vector<int> Bars;           // every position the bar was set to
+  std::string Counter = "(0/28)";  // the window's text at creation
+  std::vector<Box> Boxes;
+  std::vector<int> Heights;
+  std::vector<std::string> Events;  // "log", "box", "height", "enable" in call order
+  bool ButtonEnabled = false;       // the click disabled it
+
+  void AppendLogLine(const std::string& line) override {
+    Log.push_back(line);
+    Events.push_back("log");
+  }
+  void SetProgressPosition(int percent) override { Bars.push_back(percent); }
+  void SetCounterText(const std::string& text) override { Counter = text; }
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    Boxes.push_back({text, caption, icon});
+    Events.push_back("box");
+  }
+  void SetOuterHeight(int height) override {
+    Heights.push_back(height);
+    Events.push_back("height");
+  }
+  void ShowLog() override { ADD_FAILURE() << "the download never shows the log itself"; }
+  void EnableDownloadButton() override {
+    ButtonEnabled = true;
+    Events.push_back("enable:" + std::to_string(Heights.size()));
+  }
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file below root, relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+std::string Target(int index) {
+  return ParseHttpUrl(
+             GameFileUrl(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/"))
+      .Target;
+}
+
+class Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kv-download-test-XXXXXX";
+    Root = mkdtemp(pattern);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+      setenv(name, Root.c_str(), 1);
+    GameDir = Root / ".minecraft";
+    fs::create_directory(GameDir);
+  }
+  void TearDown() override { fs::remove_all(Root); }
+
+  DownloadJob Job(const std::string& version) {
+    return {GameDir.string(), version, Files.Url("/Minecraft.Download/"),
+            Natives.Url("/Snapshots/natives/"), Timeouts};
+  }
+
+  // Starts the worker as the click does and runs the UI thread's part until it has ended.
+  // closeAfterLines > 0: the window closes once that many log lines have come.
+  void Run(const std::string& version, int closeAfterLines = 0) {
+    std::mutex lock;
+    std::condition_variable woken;
+    bool wake = false;
+    auto handOff = std::make_shared<HandOff>([&] {
+      std::lock_guard guard(lock);
+      wake = true;
+      woken.notify_one();
+    });
+    InstallHandOff(handOff);
+    auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job(version));
+    const auto closeDeadline = std::chrono::steady_clock::now() + 30s;
+    while (TThread::RunningCount() > 0) {
+      if (closeAfterLines > 0 && static_cast<int>(Window.Log.size()) >= closeAfterLines &&
+          !handOff->IsClosed()) {
+        handOff->Close();
+        ClosedAt = std::chrono::steady_clock::now();
+      }
+      ASSERT_LT(std::chrono::steady_clock::now(), closeDeadline) << "the worker never ended";
+      if (handOff->IsClosed() || !handOff->RunPending()) {
+        std::unique_lock guard(lock);
+        woken.wait_for(guard, 10ms, [&] { return wake; });
+        wake = false;
+      }
+    }
+    EndedAt = std::chrono::steady_clock::now();
+    worker->WaitFor();
+    delete worker;
+    InstallHandOff(nullptr);
+  }
+
+  fs::path Path(int index, const std::string& version = "1.6.2") const {
+    return GameFileLocalPath(index, GameDir.string(), version);
+  }
+
+  // The run ended at entry failed with the error box, the button usable again, the window
+  // left as the last saved file made it, and nothing of entry failed on disk.
+  void ExpectEndedAt(int failed, const std::string& reasonPart,
+                     const std::string& version = "1.6.2") {
+    ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
+    ASSERT_EQ(Window.Boxes.size(), 1u);
+    const Box& box = Window.Boxes[0];
+    const std::string prefix = "Не удалось скачать " + std::string(GameFileLogName(failed)) + "\n";
+    EXPECT_TRUE(box.Text.starts_with(prefix)) << box.Text;
+    EXPECT_NE(box.Text.find(reasonPart), std::string::npos) << box.Text;
+    EXPECT_EQ(box.Caption, "Ошибка!");
+    EXPECT_EQ(box.Icon, MessageIcon::Error);
+    EXPECT_TRUE(Window.ButtonEnabled);
+    EXPECT_TRUE(Window.Heights.empty()) << "no collapse after a failure";
+    if (failed == 0) {
+      EXPECT_TRUE(Window.Bars.empty());
+      EXPECT_EQ(Window.Counter, "(0/28)");
+    } else {
+      EXPECT_EQ(Window.Bars.back(), ProgressPercent(failed - 1));
+      EXPECT_EQ(Window.Counter, "(" + std::to_string(failed) + "/28)");
+    }
+    std::set<std::string> expected;
+    for (int i = 0; i < failed; ++i)
+      expected.insert(fs::relative(Path(i, version), GameDir).string());
+    EXPECT_EQ(FilesBelow(GameDir), expected);
+    // A failed fetch makes no folders either.
+    if (failed < NativesFirstIndex) {
+      EXPECT_FALSE(fs::exists(Path(failed).parent_path()));
+    }
+    // No request after the failed one.
+    EXPECT_EQ(static_cast<int>(Files.Requests().size() + Natives.Requests().size()), failed + 1);
+  }
+
+  fs::path Root, GameDir;
+  HttpTimeouts Timeouts{.Connect = 5s, .Receive = 5s};
+  FakeWindow Window;
+  // Answers as the script of the test says; by default every file with BodyFor(target).
+  ScriptedHttpServer::Script FilesScript = ScriptedHttpServer::ServeEverything;
+  ScriptedHttpServer::Script NativesScript = ScriptedHttpServer::ServeEverything;
+  ScriptedHttpServer Files{[this](const RecordedRequest& r) { return FilesScript(r); }};
+  ScriptedHttpServer Natives{[this](const RecordedRequest& r) { return NativesScript(r); }};
+  std::chrono::steady_clock::time_point ClosedAt, EndedAt;
+};
+
+std::string RequestHead(const std::string& target, std::uint16_t port) {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nAccept: text/html, */*\r\nAccept-Encoding: identity\r\n"
+         "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n";
+}
+
+}  // namespace
+
+TEST(DownloadProgress, BarAndCounterFollowTheFileNumber) {
+  const int percents[GameFilesCount] = {0,  4,  7,  11, 15, 19, 22, 26, 30, 33, 37, 41, 44, 48,
+                                        52, 56, 59, 63, 67, 70, 74, 78, 81, 85, 89, 93, 96, 100};
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(ProgressPercent(i), percents[i]) << i;
+  EXPECT_EQ(CounterText(0), "(1/28)");
+  EXPECT_EQ(CounterText(27), "(28/28)");
+}
+
+TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
+  // Present files are fetched again and replaced.
+  WriteFile(Path(0), "old argo");
+  Run("1.6.2");
+
+  // On disk: every file at its place with the server's bytes, and nothing else.
+  std::set<std::string> expected;
+  for (int i = 0; i < GameFilesCount; ++i) {
+    EXPECT_EQ(ReadFile(Path(i)), BodyFor(Target(i))) << i;
+    expected.insert(fs::relative(Path(i), GameDir).string());
+  }
+  EXPECT_EQ(FilesBelow(GameDir), expected);
+
+  // On the wire: 19 requests on one connection to the file server, 9 on a new one to the
+  // natives server, each exactly as the old client sent it.
+  const auto files = Files.Requests();
+  const auto natives = Natives.Requests();
+  ASSERT_EQ(files.size(), 19u);
+  ASSERT_EQ(natives.size(), 9u);
+  EXPECT_EQ(Files.Connections(), 1);
+  EXPECT_EQ(Natives.Connections(), 1);
+  EXPECT_EQ(Files.ClosedByClient(), 1) << "closed when the server changed";
+  EXPECT_EQ(files[0].Raw,
+            RequestHead("/Minecraft.Download/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar",
+                        Files.Port()));
+  EXPECT_EQ(files[18].Raw,
+            RequestHead("/Minecraft.Download/versions/1.6.2/1.6.2.jar", Files.Port()));
+  EXPECT_EQ(natives[0].Raw, RequestHead("/Snapshots/natives/jinput-dx8.dll", Natives.Port()));
+  for (int i = 0; i < GameFilesCount; ++i)
+    EXPECT_EQ((i < NativesFirstIndex ? files[i] : natives[i - NativesFirstIndex]).Target,
+              Target(i));
+
+  // In the window: a line per file, the bar through the table, the counter, then the box,
+  // then the collapse from 584 down to 406 with the button enabled just before the last height.
+  ASSERT_EQ(Window.Log.size(), 28u);
+  for (int i = 0; i < GameFilesCount; ++i)
+    EXPECT_EQ(Window.Log[i], "Скачан " + std::string(GameFileLogName(i)));
+  EXPECT_EQ(Window.Log[0], "Скачан argo-2.25_fixed.jar");
+  EXPECT_EQ(Window.Log[27], "Скачан jinput-wintab.dll");
+  ASSERT_EQ(Window.Bars.size(), 28u);
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
+  EXPECT_EQ(Window.Counter, "(28/28)");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
+  EXPECT_EQ(Window.Boxes[0].Caption, "Успешно");
+  EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Information);
+  ASSERT_EQ(Window.Heights.size(), 179u);
+  for (std::size_t i = 0; i < Window.Heights.size(); ++i)
+    EXPECT_EQ(Window.Heights[i], 584 - static_cast<int>(i));
+  std::vector<std::string> expectedEvents(28, "log");
+  expectedEvents.push_back("box");
+  for (int i = 0; i < 179; ++i) {
+    if (i == 178) expectedEvents.push_back("enable:178");
+    expectedEvents.push_back("height");
+  }
+  EXPECT_EQ(Window.Events, expectedEvents);
+}
+
+TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
+  fs::create_directories(GameDir / "versions" / "1.5.2");
+  Run("1.5.2");
+  EXPECT_EQ(Window.Counter, "(28/28)");
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), BodyFor(Target(18)));
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-dx8.dll"), BodyFor(Target(19)));
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-wintab.dll"),
+            BodyFor(Target(27)));
+  EXPECT_FALSE(fs::exists(GameDir / "versions/1.6.2/1.6.2-natives"));
+}
+
+TEST_F(Download, AVersionWithoutAFolderEndsAfterNineteenFiles) {
+  Run("1.7.10");
+  ExpectEndedAt(19, "", "1.7.10");
+  EXPECT_EQ(Window.Bars.back(), 67);
+  EXPECT_EQ(Window.Counter, "(19/28)");
+  EXPECT_FALSE(fs::exists(GameDir / "versions/1.7.10"));
+}
+
+// A server answer that ends the run at entry Index.
+struct FailingAnswer {
+  int Index;
+  std::string Answer, Reason;
+  ScriptedReply::Then After = ScriptedReply::Then::Keep;
+};
+
+class DownloadFailure : public Download, public ::testing::WithParamInterface<FailingAnswer> {};
+
+TEST_P(DownloadFailure, EndsTheRunAtThatFileWithTheErrorBox) {
+  const FailingAnswer& row = GetParam();
+  // A file already at the failing entry's place survives the failure whole.
+  if (row.Index >= NativesFirstIndex) WriteFile(Path(row.Index), "old native");
+  FilesScript = NativesScript = [&](const RecordedRequest& r) {
+    return r.Target == Target(row.Index) ? ScriptedReply{row.Answer, row.After}
+                                         : ScriptedHttpServer::ServeEverything(r);
+  };
+  Timeouts.Receive = 300ms;
+  Run("1.6.2");
+  if (row.Index >= NativesFirstIndex) {
+    EXPECT_EQ(ReadFile(Path(row.Index)), "old native");
+    fs::remove(Path(row.Index));
+  }
+  ExpectEndedAt(row.Index, row.Reason);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + row.Reason) ||
+              Window.Boxes[0].Text.ends_with(": " + row.Reason))
+      << Window.Boxes[0].Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DownloadFailure,
+    ::testing::Values(
+        FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
+                      "HTTP 301 Moved Permanently"},
+        FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
+        FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
+        FailingAnswer{27, HttpAnswer(500, "Internal Server Error", "oops"),
+                      "HTTP 500 Internal Server Error"},
+        FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a part",
+                      "the connection was closed before the whole file arrived",
+                      ScriptedReply::Then::Close},
+        FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}));
+
+TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
+  // A folder in the way of entry 2: the new file cannot take its name.
+  fs::create_directories(Path(2) / "in the way");
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать guava-14.0.jar\n"))
+      << Window.Boxes[0].Text;
+  EXPECT_EQ(Window.Log.size(), 2u);
+  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_EQ(FilesBelow(Path(2).parent_path()), std::set<std::string>{});
+  EXPECT_TRUE(fs::is_directory(Path(2) / "in the way"));
+}
+
+TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
+  fs::remove(GameDir);
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"));
+  EXPECT_TRUE(Window.Log.empty());
+  EXPECT_EQ(Window.Counter, "(0/28)");
+  EXPECT_FALSE(fs::exists(GameDir));
+  EXPECT_EQ(Files.Requests().size(), 1u);
+}
+
+TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
+  // Entry 3 never comes: the server goes silent, for longer than anybody would wait.
+  FilesScript = [](const RecordedRequest& r) {
+    return r.Target == Target(3) ? ScriptedReply{"", ScriptedReply::Then::Stall}
+                                 : ScriptedHttpServer::ServeEverything(r);
+  };
+  Timeouts.Receive = 60s;
+  Run("1.6.2", 3);
+  EXPECT_LT(EndedAt - ClosedAt, 2s);
+  EXPECT_EQ(Window.Log.size(), 3u);
+  EXPECT_TRUE(Window.Boxes.empty());
+  EXPECT_FALSE(Window.ButtonEnabled);
+  std::set<std::string> expected;
+  for (int i = 0; i < 3; ++i) expected.insert(fs::relative(Path(i), GameDir).string());
+  EXPECT_EQ(FilesBelow(GameDir), expected);
+}
