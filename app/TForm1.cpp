@@ -27,6 +27,9 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
+#include "anim/TThread.h"
+#include "download/Manifest.h"
+#include "download/TDownload.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Shell.h"
 
@@ -253,6 +256,11 @@ void TForm1::PlaceControls() {
     place.Control->setGeometry(Scaled(place.Left), Scaled(place.Top), Scaled(place.Width),
                                Scaled(place.Height));
   }
+  // The launch modes were sized for Tahoma; where a wider face stands in, a caption would be
+  // cut off. They widen to their text, which the gap between them leaves room for.
+  for (QRadioButton* mode : {RadioButton1, RadioButton2}) {
+    mode->resize(std::max(mode->width(), mode->sizeHint().width()), mode->height());
+  }
 
   // Labels keep their top-left corner and take the size of their text.
   struct LabelPlace {
@@ -326,6 +334,15 @@ void TForm1::FormCreate() {
     ReportError(error);
   }
 
+  // The file servers: the build's, unless the settings name others. A value that is no usable
+  // base URL is reported, and the build's stays.
+  try {
+    ApplyBaseUrlSettings(LoadExtraSetting(GameFilesBaseUrlSetting),
+                         LoadExtraSetting(NativesBaseUrlSetting));
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+
   // 2. The game folder.
   GameDir = FindGameDir();
 
@@ -348,6 +365,11 @@ void TForm1::Button1Click() {
 
   // ---- The workers start here: the download worker (priority lower), then the animation
   // worker (priority higher). Button1 stays disabled until the download's collapse ends. ----
+  // The worker gets plain values: the version as it reads now, and the game folder and file
+  // servers, which nothing changes after window creation.
+  TThread::Create<TDownload>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
+                             DownloadJob{GameDir, ComboBox1->currentText().toStdString(),
+                                         GameFilesBaseUrl, NativesBaseUrl, HttpTimeouts{}});
 }
 
 void TForm1::Button2Click() {
@@ -401,6 +423,25 @@ void TForm1::SetOuterHeight(int height) {
 void TForm1::ShowLog() { Memo1->show(); }
 
 void TForm1::EnableDownloadButton() { Button1->setEnabled(true); }
+
+void TForm1::AppendLogLine(const std::string& line) {
+  Memo1->appendPlainText(QString::fromStdString(line));
+}
+
+void TForm1::SetProgressPosition(int percent) { ProgressBar1->setValue(percent); }
+
+void TForm1::SetCounterText(const std::string& text) {
+  Label8->setText(QString::fromStdString(text));
+  // "(28/28)" is wider than the "(0/28)" the label was sized for.
+  Label8->adjustSize();
+}
+
+void TForm1::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+  QMessageBox::Icon shown = QMessageBox::Critical;
+  if (icon == MessageIcon::Information) shown = QMessageBox::Information;
+  if (icon == MessageIcon::Warning) shown = QMessageBox::Warning;
+  ShowMessageBox(text, caption, shown);
+}
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
   try {

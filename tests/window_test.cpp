@@ -151,7 +151,11 @@ TEST_F(WindowTest, ControlsHaveTheirPlacesTextsAndTabOrder) {
     EXPECT_TRUE(control->inherits(row.Kind)) << control->metaObject()->className();
     EXPECT_EQ(control->pos(), QPoint(row.Left, row.Top));
     EXPECT_EQ(ShownText(control), QString::fromUtf8(row.Text));
-    if (row.Width > 0) {
+    if (qobject_cast<QRadioButton*>(control) != nullptr) {
+      // At least the designed size, and wide enough that the caption is not cut off.
+      EXPECT_EQ(control->width(), std::max(row.Width, control->sizeHint().width()));
+      EXPECT_EQ(control->height(), row.Height);
+    } else if (row.Width > 0) {
       EXPECT_EQ(control->size(), QSize(row.Width, row.Height));
     } else {
       // Sized to the text: as wide as the text's ink, as high as a line of the font.
@@ -227,6 +231,8 @@ TEST_F(WindowTest, ControlsHaveTheirSettings) {
   EXPECT_EQ(picture.pixelColor(0, 31).alpha(), 0);
   EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
   EXPECT_EQ(picture.pixelColor(16, 4).alpha(), 255);
+
+  EXPECT_LT(Form->RadioButton1->geometry().right(), Form->RadioButton2->x());
 
   // One group: checking one launch mode unchecks the other.
   EXPECT_TRUE(Form->RadioButton1->isChecked());
