@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   QtOwnHandler = qInstallMessageHandler(ExitOnFatalAtStart);
   QApplication application(argc, argv);
   qInstallMessageHandler(QtOwnHandler);
+  // Lets the desktop match the window with the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName("kestorin");
   InstallUiHandOff();
 
   // The window is the program's only top-level window, so it owns the taskbar entry.
