@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "anim/AnimatedWindow.h"
+#include "download/DownloadWindow.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -24,7 +24,7 @@ struct SettingsFields;
 // Every handler runs inside RunHandler(), so an error that escapes it is shown in the default
 // error report and never reaches Qt's event loop. Handlers and ShowMessageBox() run on the UI
 // thread only; a worker that needs one hands it over with TThread::Synchronize().
-class TForm1 : public QWidget, public AnimatedWindow {
+class TForm1 : public QWidget, public DownloadWindow {
   Q_OBJECT
 
  public:
@@ -77,6 +77,12 @@ class TForm1 : public QWidget, public AnimatedWindow {
   void SetOuterHeight(int height) override;
   void ShowLog() override;
   void EnableDownloadButton() override;
+
+  // DownloadWindow: what the download worker changes, inside a hand-off.
+  void AppendLogLine(const std::string& line) override;
+  void SetProgressPosition(int percent) override;
+  void SetCounterText(const std::string& text) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
 
   // Runs handler; an error that escapes it goes to the default error report, and the program
   // goes on.
