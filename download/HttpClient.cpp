@@ -1,6 +1,7 @@
 #include "download/HttpClient.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +46,20 @@ std::string Reason(const beast::error_code& ec) {
   if (ec == http::error::end_of_stream || ec == net::error::eof)
     return "the server closed the connection without an answer";
   return ec.message();
+}
+
+// Names under the reserved top-level domain "invalid" never resolve; answering that at once,
+// as resolvers are meant to, keeps the query from going out to any name server.
+bool IsReservedInvalidName(std::string_view host) {
+  constexpr std::string_view Reserved = "invalid";
+  if (host.ends_with('.')) host.remove_suffix(1);
+  if (host.size() < Reserved.size()) return false;
+  const std::string_view last = host.substr(host.size() - Reserved.size());
+  const bool sameLetters =
+      std::equal(last.begin(), last.end(), Reserved.begin(),
+                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return sameLetters &&
+         (host.size() == Reserved.size() || host[host.size() - Reserved.size() - 1] == '.');
 }
 
 // True for the ways a kept-alive connection shows that the server dropped it while idle.
@@ -133,6 +148,9 @@ struct HttpClient::Impl {
     Close();
     tcp::resolver resolver(Ioc);
     beast::error_code ec;
+    if (IsReservedInvalidName(url.Host))
+      throw std::runtime_error("Cannot find the server " + url.Host + ": " +
+                               Reason(net::error::host_not_found));
     // IPv4 only: the file servers were only ever reachable that way.
     const auto endpoints = resolver.resolve(tcp::v4(), url.Host, std::to_string(url.Port), ec);
     if (ec) throw std::runtime_error("Cannot find the server " + url.Host + ": " + Reason(ec));

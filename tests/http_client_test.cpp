@@ -264,6 +264,13 @@ TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
             "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused");
 }
 
+TEST(HttpClient, NeverLooksUpNamesUnderTheReservedInvalidDomain) {
+  HttpClient client;
+  for (const char* host : {"files.kestorin.invalid", "natives.kestorin.INVALID.", "invalid"})
+    EXPECT_EQ(ErrorOf(client, std::string("http://") + host + "/file"),
+              std::string("Cannot find the server ") + host + ": Host not found (authoritative)");
+}
+
 TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {
   // The server drops the kept connection instead of answering its second request.
   ScriptedHttpServer server([](const RecordedRequest& request) {
