@@ -27,6 +27,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
+#include "anim/TFormThread.h"
 #include "anim/TThread.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
@@ -370,6 +371,7 @@ void TForm1::Button1Click() {
   TThread::Create<TDownload>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
                              DownloadJob{GameDir, ComboBox1->currentText().toStdString(),
                                          GameFilesBaseUrl, NativesBaseUrl, HttpTimeouts{}});
+  TThread::Create<TFormThread>(/*freeOnTerminate=*/true, TThreadPriority::Higher, *this);
 }
 
 void TForm1::Button2Click() {

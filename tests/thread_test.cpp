@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +27,9 @@
 #include "anim/QtHandOff.h"
 #include "anim/TFormThread.h"
 #include "anim/TThread.h"
+#include "app/TForm1.h"
+#include "app/core/GameFolder.h"
+#include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
 
 // Under LeakSanitizer: fontconfig, loaded by Qt to draw the message box, keeps its caches to
@@ -406,6 +415,51 @@ TEST(QtHandOffTest, ClosingDuringTheBounceEndsTheWorkerAndNoStepRunsAfter) {
   EXPECT_EQ(window.Heights.size(), ticksShown);
   EXPECT_LT(ticksShown, 506u);
   EXPECT_EQ(window.LogsShown, 0);
+}
+
+TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
+  Application();
+  char scratch[] = "/tmp/kv-thread-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::filesystem::path home = scratch;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  GameDir = (home / ".minecraft").string();
+  // Nothing listens there: the download ends at its first file and the bounce goes on alone.
+  GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
+  NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
+  // The download's own report of the failed file is not what this test is about.
+  TForm1::SetMessageBoxHook([](const std::string&, const std::string&, QMessageBox::Icon) {
+    return int(QMessageBox::Ok);
+  });
+  InstallUiHandOff();
+
+  auto* form = new TForm1;
+  Form1 = form;
+  form->show();
+  const int compactHeight = form->height();
+  form->ComboBox1->setEditText("1.6.2");
+  form->Button1->click();
+  constexpr int GrowthBeforeClosing = 30;
+  ASSERT_TRUE(
+      ProcessEventsUntil([&] { return form->height() >= compactHeight + GrowthBeforeClosing; }));
+
+  form->close();
+  EXPECT_TRUE(ShutDownHandOff(Patience));
+  EXPECT_EQ(TThread::RunningCount(), 0);
+  const int heightAtClose = form->height();
+  const auto until = std::chrono::steady_clock::now() + 50ms;
+  while (std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  EXPECT_EQ(form->height(), heightAtClose);
+  EXPECT_TRUE(form->Memo1->isHidden());
+
+  TForm1::SetMessageBoxHook(nullptr);
+  delete form;
+  Form1 = nullptr;
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
