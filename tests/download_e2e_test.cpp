@@ -1,0 +1,139 @@
+// The whole download as the user runs it: the window made offscreen with settings that point
+// it at a real static file server (nginx on loopback, serving a generated mirror), a click on
+// "Скачать", and everything that follows up to the collapse.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/QtHandOff.h"
+#include "anim/TThread.h"
+#include "app/TForm1.h"
+#include "app/core/GameFolder.h"
+#include "download/Manifest.h"
+#include "tests/NginxMirror.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Box {
+  std::string Text, Caption;
+  QMessageBox::Icon Icon;
+  bool DownloadButtonEnabled;
+};
+
+// Sizes that differ from file to file, a few beyond one read buffer, one empty.
+std::size_t MirrorSize(int index) {
+  if (index == 25) return 0;
+  return static_cast<std::size_t>(index) * 37'411 + 1'000;
+}
+
+TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
+  char pattern[] = "/tmp/kv-download-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  const fs::path home = root / "home";
+  fs::create_directories(home / ".config/kestorin-launcher");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+
+  const fs::path mirrorRoot = root / "mirror";
+  mirror::WriteMirror(mirrorRoot, MirrorSize);
+  std::unique_ptr<mirror::NginxServer> nginx;
+  try {
+    nginx = std::make_unique<mirror::NginxServer>(mirrorRoot, root / "nginx");
+  } catch (const std::runtime_error& error) {
+    FAIL() << error.what();
+  }
+  std::ofstream(home / ".config/kestorin-launcher/settings.json")
+      << "{\"Version\": \"1.6.2\", \"GameFilesBaseUrl\": \"" << nginx->GameFilesBaseUrl()
+      << "\", \"NativesBaseUrl\": \"" << nginx->NativesBaseUrl() << "\"}";
+  const fs::path gameDir = home / ".minecraft";
+  fs::create_directories(gameDir / "versions/1.6.2");
+
+  std::vector<Box> boxes;
+  auto* form = new TForm1;
+  Form1 = form;
+  TForm1::SetMessageBoxHook(
+      [&](const std::string& text, const std::string& caption, QMessageBox::Icon icon) {
+        boxes.push_back({text, caption, icon, form->Button1->isEnabled()});
+        return int(QMessageBox::Ok);
+      });
+  InstallUiHandOff();
+  form->FormCreate();
+  ASSERT_TRUE(boxes.empty()) << boxes[0].Text;
+  ASSERT_EQ(form->ComboBox1->currentText(), "1.6.2");
+  form->show();
+  form->Button1->click();
+  EXPECT_FALSE(form->Button1->isEnabled());
+
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while ((TThread::RunningCount() > 0 || !form->Button1->isEnabled()) &&
+         std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(TThread::RunningCount(), 0) << "the workers did not end in time";
+
+  for (int i = 0; i < GameFilesCount; ++i)
+    EXPECT_TRUE(mirror::SameBytes(mirror::MirrorPath(mirrorRoot, i),
+                                  GameFileLocalPath(i, gameDir.string(), "1.6.2")))
+        << GameFiles[i];
+  const QStringList lines = form->Memo1->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 28);
+  EXPECT_EQ(lines.front(), "Скачан argo-2.25_fixed.jar");
+  EXPECT_EQ(lines.back(), "Скачан jinput-wintab.dll");
+  EXPECT_EQ(form->ProgressBar1->value(), 100);
+  EXPECT_EQ(form->Label8->text(), "(28/28)");
+  ASSERT_EQ(boxes.size(), 1u) << boxes.back().Text;
+  EXPECT_EQ(boxes[0].Text, "Загрузка завершена");
+  EXPECT_EQ(boxes[0].Caption, "Успешно");
+  EXPECT_EQ(boxes[0].Icon, QMessageBox::Information);
+  EXPECT_FALSE(boxes[0].DownloadButtonEnabled);
+  // Back to the compact outer height of 406: the designed client height.
+  EXPECT_EQ(form->height(), 377);
+  EXPECT_TRUE(form->Button1->isEnabled());
+
+  EXPECT_TRUE(ShutDownHandOff(3s));
+  TForm1::SetMessageBoxHook(nullptr);
+  Form1 = nullptr;
+  delete form;
+  nginx.reset();
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+// The offscreen platform says, at every height the animations set, that it cannot pass size
+// hints on; nothing else it says is dropped.
+QtMessageHandler QtOwnHandler = nullptr;
+
+void QuietAboutSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("propagateSizeHints")) return;
+  if (QtOwnHandler != nullptr)
+    QtOwnHandler(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QtOwnHandler = qInstallMessageHandler(QuietAboutSizeHints);
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
