@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// The game folder, set once at window creation and only read afterwards.
-// Empty until then (and when window creation stops before it is set).
+// The game folder, set once at window creation and only read afterwards; empty until then.
+// It is set even when loading the settings failed, so that no download or launch ever works
+// relative to the root of the file system.
 extern std::string GameDir;
 
 // The game folder of the current user: the application-data folder followed by ".minecraft"
@@ -12,7 +13,8 @@ extern std::string GameDir;
 std::string FindGameDir();
 
 // The installed versions: the entries of gameDir/versions that are neither hidden nor system,
-// in the order the system lists them. Empty when the folder is missing.
+// plain files included, in the order the system lists them (not sorted). Empty when the
+// folder is missing. On POSIX a name starting with "." is hidden.
 std::vector<std::string> ListInstalledVersions(const std::string& gameDir);
 
 // The index of the item to select: the first item equal (case-sensitive) to savedVersion,

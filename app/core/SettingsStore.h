@@ -28,12 +28,16 @@ struct SettingsFields {
 // saved version (empty when none). No saved settings leaves fields as they are.
 // Throws std::runtime_error, whose message is the text to show, at a value that is not text
 // ("Invalid data type for 'RMin'"): the fields before it are loaded, it and those after it
-// keep what they had. A store file that cannot be understood throws a message naming the
-// file, with fields untouched.
+// keep what they had; the caller still sets up the game folder and the version list. A store
+// file that cannot be understood throws a message naming the file, with fields untouched; it
+// is kept aside (settings.json.bak) by the next save. A "Session" that cannot be unprotected
+// (another user's, a lost key, changed data) loads as empty text.
 std::string LoadSettings(SettingsFields& fields);
 
-// Saves the seven values. Throws std::runtime_error "Failed to set data for '<name>'" when
-// they cannot be stored. Values of the store that are not among the seven are kept.
+// Saves the seven values, all at once: on failure the store keeps what it had. Throws
+// std::runtime_error "Failed to set data for '<name>'": 'Login' when the store cannot be
+// written, 'Session' when the session cannot be protected, the value's own name when the store
+// cannot hold its text. Values of the store that are not among the seven are kept.
 void SaveSettings(const SettingsFields& fields, const std::string& version);
 
 // A text value of the store that is not one of the seven (for example "GameFilesBaseUrl"),
