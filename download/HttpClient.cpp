@@ -27,6 +27,7 @@ constexpr unsigned HttpVersion11 = 11;
 constexpr unsigned StatusContinue = 100;
 constexpr unsigned FirstSuccessStatus = 200;
 constexpr unsigned FirstRedirectStatus = 300;
+constexpr std::size_t ReceiveBufferSize = 64 * 1024;
 // How often a wait looks whether it should stop.
 constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
 
@@ -95,7 +96,11 @@ HttpUrl ParseHttpUrl(std::string url) {
 
 struct HttpClient::Impl {
   Impl(HttpTimeouts timeouts, std::function<bool()> cancelled)
-      : Timeouts(timeouts), Cancelled(std::move(cancelled)) {}
+      : Timeouts(timeouts), Cancelled(std::move(cancelled)) {
+    // Beast reads no more than the buffer's free room at a time: left at the size of a
+    // header, the body would come in crumbs of a few hundred bytes.
+    Buffer.reserve(ReceiveBufferSize);
+  }
 
   HttpTimeouts Timeouts;
   std::function<bool()> Cancelled;
