@@ -6,8 +6,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
 #include "app/core/SettingsStore.h"
+#include "platform/DataProtection.h"
 #include "tests/core_test_support.h"
 
 namespace {
@@ -276,6 +278,19 @@ TEST_F(SettingsStoreTest, SessionUnderAnotherKeyOrChangedLoadsEmptyAndTheNextSav
     LoadSettings(reloaded);
     EXPECT_EQ(reloaded.Session, "fresh-session");
   }
+}
+
+TEST_F(SettingsStoreTest, LaunchersMakingTheKeyTogetherShareOne) {
+  constexpr int Launchers = 8;
+  std::vector<std::string> sealed(Launchers);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < Launchers; ++i)
+    threads.emplace_back(
+        [&sealed, i] { sealed[i] = platform::ProtectData("session-" + std::to_string(i)); });
+  for (auto& thread : threads) thread.join();
+  for (int i = 0; i < Launchers; ++i)
+    EXPECT_EQ(platform::UnprotectData(sealed[i]), "session-" + std::to_string(i));
+  EXPECT_EQ(FolderNames(KeyFolder()), std::vector<std::string>{"session.key"});
 }
 
 TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/FileSystem.h"
@@ -102,10 +103,16 @@ void LoadOrCreateKey(Key& key) {
       staging,
       std::string_view(reinterpret_cast<const char*>(fresh.Bytes.data()), fresh.Bytes.size()),
       PrivateFileMode);
-  const int linked = ::link(staging.c_str(), path.c_str());
-  const int linkError = errno;
+  int placed = ::link(staging.c_str(), path.c_str());
+  int placeError = errno;
+  // File systems without hard links: a rename does the same, but for the rare case of two
+  // launchers making a key at the very same moment.
+  if (placed != 0 && (placeError == EPERM || placeError == EOPNOTSUPP) && !IsFile(path)) {
+    placed = std::rename(staging.c_str(), path.c_str());
+    placeError = errno;
+  }
   ::unlink(staging.c_str());
-  if (linked != 0 && linkError != EEXIST) Fail(posix::SystemReason(linkError));
+  if (placed != 0 && placeError != EEXIST) Fail(posix::SystemReason(placeError));
   if (ReadKey(path, key) != KeyRead::Found) Fail("the key file '" + path + "' cannot be read");
 }
 
