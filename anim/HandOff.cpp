@@ -32,7 +32,13 @@ void HandOff::Run(const std::function<void()>& step) {
   }
   request->Number = ++RequestCount_;
   Pending_.push_back(request);
-  Wake_();
+  try {
+    Wake_();
+  } catch (...) {
+    // Never leave behind a request whose step is about to go out of scope.
+    Pending_.pop_back();
+    throw;
+  }
   request->Finished.wait(lock, [&] { return request->Done; });
   if (request->Error) {
     std::rethrow_exception(request->Error);

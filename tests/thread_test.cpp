@@ -260,6 +260,24 @@ TEST_F(HandOffTest, CloseReleasesWaitingWorkersWithAnErrorAndRefusesLaterSteps) 
   delete late;
 }
 
+TEST(HandOffWakeTest, FailedWakeUpLeavesNothingQueued) {
+  HandOff handOff([] { throw std::runtime_error("no event loop"); });
+  bool stepRan = false;
+  bool raised = false;
+  std::thread worker([&] {
+    try {
+      handOff.Run([&] { stepRan = true; });
+    } catch (const std::runtime_error&) {
+      raised = true;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(handOff.PendingCount(), 0u);
+  EXPECT_FALSE(handOff.RunPending());
+  EXPECT_FALSE(stepRan);
+}
+
 TEST_F(HandOffTest, WorkerWithoutAUiThreadEndsWithAnError) {
   InstallHandOff(nullptr);
   auto* worker = TThread::Create<BodyWorker>(false, [](BodyWorker& self) { self.Step([] {}); });
