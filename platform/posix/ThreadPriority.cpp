@@ -67,6 +67,9 @@ void SleepFor(std::chrono::nanoseconds duration) {
     return;
   }
   // An absolute deadline makes a sleep interrupted by a signal resume for the rest only.
+  // The kernel may wake the thread up to its timer slack late (50 us by default), so a 1 ms
+  // pause lasts about 1.05 to 1.1 ms; the animations count ticks, not time, so that only
+  // stretches them a little.
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
