@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -245,12 +246,19 @@ class StartTest : public ::testing::Test {
   }
 };
 
-TEST_F(StartTest, DetachedInItsOwnSessionOutputToNowhereReaped) {
+TEST_F(StartTest, DetachedInItsOwnSessionWithNothingOfTheLaunchersReaped) {
+  // A descriptor of the launcher's that would be inherited if nothing closed it.
+  constexpr int LaunchersOwnFd = 97;
+  ASSERT_EQ(dup2(STDERR_FILENO, LaunchersOwnFd), LaunchersOwnFd);
   platform::StartDetached(JavaFolder + "/java", {"a b", "", R"(q"uote)", "$HOME;*"}, GameDir,
                           platform::ProgramOutput::Discard);
+  close(LaunchersOwnFd);
   EXPECT_EQ(Received(), (Strings{GameDir, "a b", "", R"(q"uote)", "$HOME;*"}));
   EXPECT_EQ(Trimmed(ReadFile(Record / "stdout")), "/dev/null");
   EXPECT_NE(Trimmed(ReadFile(Record / "session")), std::to_string(getsid(0)));
+  const Strings fds = ReadLines(Record / "fds");
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), std::to_string(LaunchersOwnFd)), 0);
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), "1"), 1);
   // The launcher has no child left behind, running or finished.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);

@@ -78,7 +78,8 @@ inline bool WaitForFile(const fs::path& path) {
 
 // A stand-in for the Java program: a shell script at path that records, in recordFolder,
 // what it was given. "args": its working folder on the first line, then one argument a line.
-// "session": its session id. "stdout": where its output goes. "runs": one line per start.
+// "session": its session id. "stdout": where its output goes. "fds": its open descriptors.
+// "runs": one line per start.
 // "args" appears last and whole, so a test waits for it.
 inline void WriteStandIn(const fs::path& path, const fs::path& recordFolder) {
   fs::create_directories(recordFolder);
@@ -91,7 +92,8 @@ inline void WriteStandIn(const fs::path& path, const fs::path& recordFolder) {
                 "'\n"
                 "cut -d' ' -f6 /proc/$$/stat > \"$record/session\"\n"
                 "output=$(readlink /proc/$$/fd/1)\n"
-            "echo \"$output\" > \"$record/stdout\"\n"
+                "echo \"$output\" > \"$record/stdout\"\n"
+                "ls /proc/$$/fd > \"$record/fds\"\n"
                 "echo run >> \"$record/runs\"\n"
                 "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$record/args.$$\"\n"
                 "mv \"$record/args.$$\" \"$record/args\"\n");

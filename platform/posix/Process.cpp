@@ -35,6 +35,9 @@ struct ChildFailure {
 // as "not started".
 constexpr int NotStartedStatus = 127;
 
+// Descriptors from here on are the launcher's own; below are input, output and errors.
+constexpr unsigned FirstNonStandardFd = 3;
+
 // Runs in a forked child: only calls that are safe between fork and exec.
 [[noreturn]] void ReportAndExit(int statusFd, StartError::Stage stage, int errorCode) {
   const ChildFailure failure{static_cast<int>(stage), errorCode};
@@ -127,6 +130,12 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
         dup2(nullDevice.Fd, STDOUT_FILENO);
         dup2(nullDevice.Fd, STDERR_FILENO);
       }
+      // The launcher's own files and connections are not the program's business: none stays
+      // open in it. Marked close-on-exec rather than closed, so the status pipe still reports
+      // a failed exec; where the system cannot do this, the program simply inherits them.
+#ifdef CLOSE_RANGE_CLOEXEC
+      close_range(FirstNonStandardFd, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
       if (chdir(workingFolder.c_str()) != 0)
         ReportAndExit(statusWrite.Fd, StartError::Stage::WorkingFolder, errno);
       // Signals the launcher ignores stay ignored across exec; the program gets the defaults.
