@@ -32,10 +32,6 @@
 #include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
 
-// Under LeakSanitizer: fontconfig, loaded by Qt to draw the message box, keeps its caches to
-// the end of the process (nothing calls FcFini).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using namespace std::chrono_literals;
