@@ -264,6 +264,25 @@ TEST_F(StartTest, DetachedInItsOwnSessionWithNothingOfTheLaunchersReaped) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(StartTest, RelativeProgramIsFoundFromTheLaunchersFolder) {
+  const fs::path launchersFolder = fs::current_path();
+  fs::current_path(Scratch.Path());
+  platform::StartDetached("jre/bin/java", {"x"}, GameDir, platform::ProgramOutput::Discard);
+  fs::current_path(launchersFolder);
+  EXPECT_EQ(Received(), (Strings{GameDir, "x"}));
+}
+
+TEST_F(StartTest, LauncherWithoutInputStillGivesTheProgramOne) {
+  const int savedInput = dup(STDIN_FILENO);
+  close(STDIN_FILENO);
+  platform::StartDetached(JavaFolder + "/java", {}, GameDir, platform::ProgramOutput::Discard);
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+  EXPECT_EQ(Received(), (Strings{GameDir}));
+  const Strings fds = ReadLines(Record / "fds");
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), "0"), 1);
+}
+
 TEST_F(StartTest, FailureComesBackWithTheSystemsReason) {
   WriteFile(Scratch / "not-executable");
   struct Row {

@@ -64,6 +64,17 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// A launcher started with its input, output or errors closed gets new descriptors in their
+// places; the child puts its own there, so its helpers must lie above them. Keeps close-on-exec.
+int AboveStandardFds(int fd) {
+  if (fd < 0 || fd >= static_cast<int>(FirstNonStandardFd)) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstNonStandardFd);
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return moved;
+}
+
 // Closes a descriptor when the scope ends, whatever way it ends.
 struct FdCloser {
   int Fd = -1;
@@ -100,7 +111,7 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  FdCloser nullDevice{open("/dev/null", O_RDWR | O_CLOEXEC)};
+  FdCloser nullDevice{AboveStandardFds(open("/dev/null", O_RDWR | O_CLOEXEC))};
   if (nullDevice.Fd < 0)
     throw StartError(program, workingFolder, StartError::Stage::Program, errno);
 
@@ -109,8 +120,10 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw StartError(program, workingFolder, StartError::Stage::Program, errno);
-  FdCloser statusRead{pipeFds[0]};
-  FdCloser statusWrite{pipeFds[1]};
+  FdCloser statusRead{AboveStandardFds(pipeFds[0])};
+  FdCloser statusWrite{AboveStandardFds(pipeFds[1])};
+  if (statusRead.Fd < 0 || statusWrite.Fd < 0)
+    throw StartError(program, workingFolder, StartError::Stage::Program, errno);
 
   pid_t intermediate;
   {
