@@ -126,9 +126,11 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
     throw StartError(program, workingFolder, StartError::Stage::Program, errno);
 
   pid_t intermediate;
+  int forkError = 0;
   {
     SignalBlock block;
     intermediate = fork();
+    forkError = errno;
     if (intermediate == 0) {
       // The intermediate child leads a new session and leaves at once; the program, its
       // child, is then adopted by the system, which reaps it when it ends. Not being a
@@ -163,7 +165,8 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
       ReportAndExit(statusWrite.Fd, StartError::Stage::Program, errno);
     }
   }
-  if (intermediate < 0) throw StartError(program, workingFolder, StartError::Stage::Program, errno);
+  if (intermediate < 0)
+    throw StartError(program, workingFolder, StartError::Stage::Program, forkError);
 
   close(statusWrite.Fd);
   statusWrite.Fd = -1;
