@@ -230,6 +230,7 @@ struct HttpClient::Impl {
         });
         if (ec) {
           if (!anyByte && !parser->got_some() && Buffer.size() == 0) return ec;
+          Close();
           throw std::runtime_error("Cannot receive the answer from " + ServerName(url) + ": " +
                                    Reason(ec));
         }

@@ -73,6 +73,11 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   TForm1::SetMessageBoxHook(
       [&](const std::string& text, const std::string& caption, QMessageBox::Icon icon) {
         boxes.push_back({text, caption, icon, form->Button1->isEnabled()});
+        // The user closes the completion box once the window has grown (the log shows at the
+        // end of the bounce); otherwise whichever animation ended last would set the height.
+        const auto patience = std::chrono::steady_clock::now() + 30s;
+        while (form->Memo1->isHidden() && std::chrono::steady_clock::now() < patience)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return int(QMessageBox::Ok);
       });
   InstallUiHandOff();
@@ -107,6 +112,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   // Back to the compact outer height of 406: the designed client height.
   EXPECT_EQ(form->height(), 377);
   EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_TRUE(form->Memo1->isVisible());
 
   EXPECT_TRUE(ShutDownHandOff(3s));
   TForm1::SetMessageBoxHook(nullptr);

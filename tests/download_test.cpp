@@ -289,6 +289,10 @@ struct FailingAnswer {
   ScriptedReply::Then After = ScriptedReply::Then::Keep;
 };
 
+void PrintTo(const FailingAnswer& row, std::ostream* out) {
+  *out << "entry " << row.Index << ": " << row.Reason;
+}
+
 class DownloadFailure : public Download, public ::testing::WithParamInterface<FailingAnswer> {};
 
 TEST_P(DownloadFailure, EndsTheRunAtThatFileWithTheErrorBox) {
@@ -324,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a part",
                       "the connection was closed before the whole file arrived",
                       ScriptedReply::Then::Close},
-        FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}));
+        FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}),
+    [](const ::testing::TestParamInfo<FailingAnswer>& info) {
+      return "Entry" + std::to_string(info.param.Index);
+    });
 
 TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
   // A folder in the way of entry 2: the new file cannot take its name.
