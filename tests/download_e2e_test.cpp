@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,6 +121,35 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   delete form;
   nginx.reset();
   fs::remove_all(root);
+}
+
+TEST(DownloadEndToEnd, AFileServerSettingThatIsNoBaseUrlIsReportedAtStartAndNotUsed) {
+  char pattern[] = "/tmp/kv-download-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path home = pattern;
+  fs::create_directories(home / ".config/kestorin-launcher");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  std::ofstream(home / ".config/kestorin-launcher/settings.json")
+      << R"({"Login": "Steve", "GameFilesBaseUrl": "ftp://mirror.example/files/"})";
+  const std::string before = GameFilesBaseUrl;
+
+  std::vector<std::string> boxes;
+  TForm1::SetMessageBoxHook([&](const std::string& text, const std::string&, QMessageBox::Icon) {
+    boxes.push_back(text);
+    return int(QMessageBox::Ok);
+  });
+  auto* form = new TForm1;
+  form->RunHandler([form] { form->FormCreate(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("'GameFilesBaseUrl'"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("'ftp://mirror.example/files/'"), std::string::npos) << boxes[0];
+  EXPECT_EQ(GameFilesBaseUrl, before);
+  EXPECT_EQ(form->Edit1->text(), "Steve") << "the other settings load as usual";
+  TForm1::SetMessageBoxHook(nullptr);
+  delete form;
+  fs::remove_all(home);
 }
 
 }  // namespace
