@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::size_t MiB = 1024 * 1024;
 constexpr int ClientIndex = 18;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 // The client archive is the largest file, as in the real set.
 std::size_t MirrorSize(int index) { return index == ClientIndex ? 24 * MiB : 15 * MiB / 2; }
