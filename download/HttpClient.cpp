@@ -76,6 +76,11 @@ bool IsDroppedConnection(const beast::error_code& ec) {
 HttpUrl ParseHttpUrl(std::string url) {
   std::replace(url.begin(), url.end(), '\\', '/');
   if (!url.starts_with(HttpScheme)) throw std::runtime_error("Not an http:// URL: " + url);
+  // The target goes on the wire as it is, so a blank or a line break would end the request
+  // line early and let the rest pass for headers of its own.
+  if (std::any_of(url.begin(), url.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
+    throw std::runtime_error("Blank or control character in URL: " + url);
   const std::size_t hostStart = HttpScheme.size();
   const std::size_t pathStart = std::min(url.find('/', hostStart), url.size());
   std::string authority = url.substr(hostStart, pathStart - hostStart);

@@ -56,7 +56,7 @@ TEST(ParseHttpUrl, TakesUrlsApart) {
        "/Snapshots/natives/lwjgl.dll"},
       {"http://host", "host", 80, "/"},
       // Sent unencoded: the target is whatever follows the host.
-      {"http://host/a b%20c?d", "host", 80, "/a b%20c?d"},
+      {"http://host/a%20b/c?d=e", "host", 80, "/a%20b/c?d=e"},
   };
   for (const Row& row : rows) {
     const HttpUrl url = ParseHttpUrl(row.Url);
@@ -65,7 +65,8 @@ TEST(ParseHttpUrl, TakesUrlsApart) {
     EXPECT_EQ(url.Target, row.Target) << row.Url;
   }
   for (const char* bad : {"https://host/", "ftp://host/", "http:///path", "http://host:/",
-                          "http://host:99999/", "http://host:0/", "http://host:8x/"})
+                          "http://host:99999/", "http://host:0/", "http://host:8x/",
+                          "http://host/a b", "http://host/a\r\nX-Injected: 1", "http://host/\t"})
     EXPECT_THROW(ParseHttpUrl(bad), std::runtime_error) << bad;
 }
 
