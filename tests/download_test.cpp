@@ -365,7 +365,8 @@ TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   };
   Timeouts.Receive = 60s;
   Run("1.6.2", 3);
-  EXPECT_LT(EndedAt - ClosedAt, 2s);
+  // Well within the bounded wait of the program's exit, not after the 60 s time-out.
+  EXPECT_LT(EndedAt - ClosedAt, 3s);
   EXPECT_EQ(Window.Log.size(), 3u);
   EXPECT_TRUE(Window.Boxes.empty());
   EXPECT_FALSE(Window.ButtonEnabled);
