@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -430,6 +431,31 @@ class FolderButtonTest : public WindowTest {
     return lines;
   }
 
+  // Children of this process that have not been reaped yet (zombies included); nullopt where
+  // the system does not list them.
+  static std::optional<std::string> LeftoverChildren() {
+    std::string children;
+    bool listed = false;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+      if (!fs::exists(task.path() / "children")) continue;
+      listed = true;
+      children += ReadFile(task.path() / "children");
+    }
+    if (!listed) return std::nullopt;
+    return children;
+  }
+
+  // Waits until every started opener has been reaped.
+  static std::string ChildrenLeftAfterAWhile() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::optional<std::string> children = LeftoverChildren();
+    while (children && !children->empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      children = LeftoverChildren();
+    }
+    return children.value_or("");
+  }
+
   fs::path Record, WorkingFolder;
   std::string SavedPath;
 };
@@ -452,6 +478,7 @@ TEST_F(FolderButtonTest, EachButtonOpensItsFolder) {
     GameDir = row.GameFolder;
     Form->findChild<QPushButton*>(row.Button)->click();
     EXPECT_EQ(OpenedWith(), (std::vector<std::string>{"1", row.Opened}));
+    EXPECT_EQ(ChildrenLeftAfterAWhile(), "") << "the opener is reaped, no zombie stays";
   }
   EXPECT_TRUE(Boxes.empty());
 }
