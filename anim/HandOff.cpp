@@ -54,6 +54,16 @@ bool HandOff::RunPending() {
   while (!Pending_.empty() && Pending_.front()->Number <= last) {
     std::shared_ptr<Request> request = std::move(Pending_.front());
     Pending_.pop_front();
+    if (!Pending_.empty()) {
+      // The step may open a modal loop (the completion box), and such a loop need not deliver
+      // wake-ups that were already queued before it began (Qt's GLib dispatcher does not): ask
+      // for a fresh one, so the requests behind this step run while it is open.
+      try {
+        Wake_();
+      } catch (...) {
+        // Their own wake-ups are still queued; they run when this step has ended.
+      }
+    }
     lock.unlock();
     std::exception_ptr error;
     try {

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -76,9 +78,17 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
         boxes.push_back({text, caption, icon, form->Button1->isEnabled()});
         // The user closes the completion box once the window has grown (the log shows at the
         // end of the bounce); otherwise whichever animation ended last would set the height.
+        // A modal loop of its own, as the real box runs: steps that arrive while it is open
+        // are delivered by it (a bare processEvents() inside a step would not deliver them).
         const auto patience = std::chrono::steady_clock::now() + 30s;
-        while (form->Memo1->isHidden() && std::chrono::steady_clock::now() < patience)
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QEventLoop userReads;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          if (!form->Memo1->isHidden() || std::chrono::steady_clock::now() > patience)
+            userReads.quit();
+        });
+        poll.start(10);
+        userReads.exec();
         return int(QMessageBox::Ok);
       });
   InstallUiHandOff();

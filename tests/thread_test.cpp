@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -407,6 +408,43 @@ TEST(QtHandOffTest, StepsRunWhileAMessageBoxIsOpen) {
 
   EXPECT_TRUE(stepRan);
   EXPECT_TRUE(ranInBox);
+  EXPECT_TRUE(ShutDownHandOff(Patience));
+}
+
+// The completion box of a download is opened by a step; the bounce's steps must go on while
+// it is open, also those requested before it opened.
+TEST(QtHandOffTest, StepsOfOtherWorkersRunWhileABoxOpenedByAStepIsOpen) {
+  Application();
+  InstallUiHandOff();
+  constexpr int Ticks = 20;
+  std::atomic<int> ticks{0};
+  std::atomic<bool> boxRequested{false};
+  int ticksInBox = 0;
+  TThread::Create<BodyWorker>(true, [&](BodyWorker& self) {
+    boxRequested = true;
+    self.Step([&] {
+      // A bare modal loop: a real box posts events of its own when it opens, which would wake
+      // the loop and hide a lost wake-up.
+      QEventLoop modal;
+      QTimer poll;
+      const auto opened = std::chrono::steady_clock::now();
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ticks == Ticks || std::chrono::steady_clock::now() - opened > Patience) modal.quit();
+      });
+      poll.start(5);
+      modal.exec();
+      ticksInBox = ticks;
+    });
+  });
+  TThread::Create<BodyWorker>(true, [&](BodyWorker& self) {
+    while (!boxRequested) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < Ticks; ++i) self.Step([&] { ++ticks; });
+  });
+  // Both requests are queued before the UI thread looks at them.
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return TThread::RunningCount() == 0; }));
+  EXPECT_EQ(ticksInBox, Ticks);
   EXPECT_TRUE(ShutDownHandOff(Patience));
 }
 
