@@ -23,6 +23,7 @@
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "tests/NginxMirror.h"
+#include "tests/PlainUiThread.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -69,30 +70,15 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double RunWorker(const fs::path& gameDir, const mirror::NginxServer& nginx) {
   fs::remove_all(gameDir);
   fs::create_directories(gameDir);
-  std::mutex lock;
-  std::condition_variable woken;
-  bool wake = false;
-  auto handOff = std::make_shared<HandOff>([&] {
-    std::lock_guard guard(lock);
-    wake = true;
-    woken.notify_one();
-  });
-  InstallHandOff(handOff);
+  PlainUiThread ui;
   QuietWindow window;
   const auto start = Clock::now();
   auto* worker = TThread::Create<TDownload>(
       false, TThreadPriority::Lower, window,
       DownloadJob{gameDir.string(), "1.6.2", nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl(), {}});
-  while (TThread::RunningCount() > 0) {
-    if (!handOff->RunPending()) {
-      std::unique_lock guard(lock);
-      woken.wait_for(guard, std::chrono::milliseconds(10), [&] { return wake; });
-      wake = false;
-    }
-  }
+  while (TThread::RunningCount() > 0) ui.RunPendingOrWait(std::chrono::milliseconds(10));
   worker->WaitFor();
   delete worker;
-  InstallHandOff(nullptr);
   if (window.Lines != GameFilesCount || window.BoxText != DoneText) {
     std::fprintf(stderr, "download failed: %s\n", window.BoxText.c_str());
     std::exit(1);

@@ -20,6 +20,7 @@
 
 #include "anim/HandOff.h"
 #include "download/Manifest.h"
+#include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -111,34 +112,21 @@ class Download : public ::testing::Test {
   // Starts the worker as the click does and runs the UI thread's part until it has ended.
   // closeAfterLines > 0: the window closes once that many log lines have come.
   void Run(const std::string& version, int closeAfterLines = 0) {
-    std::mutex lock;
-    std::condition_variable woken;
-    bool wake = false;
-    auto handOff = std::make_shared<HandOff>([&] {
-      std::lock_guard guard(lock);
-      wake = true;
-      woken.notify_one();
-    });
-    InstallHandOff(handOff);
+    PlainUiThread ui;
     auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job(version));
     const auto closeDeadline = std::chrono::steady_clock::now() + 30s;
     while (TThread::RunningCount() > 0) {
       if (closeAfterLines > 0 && static_cast<int>(Window.Log.size()) >= closeAfterLines &&
-          !handOff->IsClosed()) {
-        handOff->Close();
+          !ui.Get().IsClosed()) {
+        ui.Get().Close();
         ClosedAt = std::chrono::steady_clock::now();
       }
       ASSERT_LT(std::chrono::steady_clock::now(), closeDeadline) << "the worker never ended";
-      if (handOff->IsClosed() || !handOff->RunPending()) {
-        std::unique_lock guard(lock);
-        woken.wait_for(guard, 10ms, [&] { return wake; });
-        wake = false;
-      }
+      ui.RunPendingOrWait(10ms);
     }
     EndedAt = std::chrono::steady_clock::now();
     worker->WaitFor();
     delete worker;
-    InstallHandOff(nullptr);
   }
 
   fs::path Path(int index, const std::string& version = "1.6.2") const {
