@@ -1,16 +1,9 @@
 #include "platform/Shell.h"
 
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <thread>
-#include <vector>
 
-extern char** environ;
+#include "platform/Process.h"
 
 namespace platform {
 
@@ -30,20 +23,15 @@ std::string AbsoluteFolder(const std::string& folder) {
 }  // namespace
 
 bool ShowFolder(const std::string& folder) {
-  std::string opener = FolderOpener;
-  std::string target = AbsoluteFolder(folder);
-  std::vector<char*> argv{opener.data(), target.data(), nullptr};
-
-  pid_t child = 0;
-  if (posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+  const std::string opener = FindProgram(FolderOpener);
+  if (opener.empty()) return false;
+  // Some openers stay until the browser window closes; started detached, the opener keeps the
+  // caller free and the system reaps it, so no zombie is left behind.
+  try {
+    StartDetached(opener, {AbsoluteFolder(folder)}, ".", ProgramOutput::Inherit);
+  } catch (const StartError&) {
     return false;
   }
-  // Some openers stay until the browser window closes; waiting on a thread of its own keeps
-  // the caller free and still collects the child's exit status, so no zombie is left behind.
-  std::thread([child] {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   return true;
 }
 
