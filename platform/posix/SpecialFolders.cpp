@@ -3,10 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 namespace platform {
 
@@ -14,11 +14,6 @@ namespace {
 
 // Used when the system does not say how large a user database entry may get.
 constexpr long FallbackPasswdBufferSize = 16384;
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
 
 // "/home/u/" and "/home/u" name the same folder; callers append their own separator. The root
 // keeps its one separator.
@@ -46,7 +41,7 @@ std::string HomeFromUserDatabase() {
 
 // The home folder: HOME when set, else the user database's entry; "" when neither knows.
 std::string HomeFolder() {
-  std::string home = Environment("HOME");
+  std::string home = EnvironmentValue("HOME");
   if (home.empty()) home = HomeFromUserDatabase();
   return WithoutTrailingSeparators(home);
 }
@@ -54,7 +49,7 @@ std::string HomeFolder() {
 // An XDG base folder: the variable when it holds an absolute path (relative ones are to be
 // ignored), else the given place under the home folder.
 std::string XdgFolder(const char* variable, const char* underHome) {
-  const std::string value = WithoutTrailingSeparators(Environment(variable));
+  const std::string value = WithoutTrailingSeparators(EnvironmentValue(variable));
   if (!value.empty() && value.front() == PathSeparator) return value;
   const std::string home = HomeFolder();
   if (home.empty()) return {};
