@@ -32,6 +32,7 @@
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "launch/LaunchCommand.h"
+#include "platform/Process.h"
 #include "platform/Shell.h"
 
 TForm1* Form1 = nullptr;
@@ -120,10 +121,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   InitLauncherResources();
-  const QStringList arguments = QCoreApplication::arguments();
-  Title = ProgramTitle(
-      (arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.first())
-          .toStdString());
+  Title = ProgramTitle(platform::ExecutablePath());
 
   setWindowTitle(Text(WindowCaption));
   setWindowIcon(ProgramIcon());
@@ -389,7 +387,8 @@ void TForm1::Button3Click() {
   platform::ShowFolder(GameDir);
 }
 
-void TForm1::Button4Click() { platform::ShowFolder(std::filesystem::current_path().string()); }
+// A current folder that has gone away shows nothing, as the browser's own failures do.
+void TForm1::Button4Click() { platform::ShowFolder(std::string()); }
 
 void TForm1::BitBtn1Click() {
   // ---- The launch: check the version, collect the class path, start the game. ----

@@ -346,3 +346,5 @@ HttpClient::HttpClient(HttpTimeouts timeouts, std::function<bool()> cancelled)
 HttpClient::~HttpClient() { Impl_->Close(); }
 
 void HttpClient::Get(const std::string& url, std::string& body) { Impl_->Get(url, body); }
+
+void HttpClient::Close() { Impl_->Close(); }

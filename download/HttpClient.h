@@ -41,6 +41,9 @@ class HttpClient {
   // "HTTP 404 Not Found", a connection that timed out, a body cut short, the system's reason.
   void Get(const std::string& url, std::string& body);
 
+  // Closes the open connection, if any; the next GET opens a new one.
+  void Close();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> Impl_;

@@ -35,6 +35,17 @@ TDownload::TDownload(DownloadWindow& window, DownloadJob job)
     : Window_(window), Job_(std::move(job)) {}
 
 void TDownload::Execute() {
+  if (!FetchAll()) return;
+  Synchronize([this] { Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information); });
+  RunCollapse(CollapseHeight, [this] {
+    Synchronize([this] { CollapseStep(); });
+    Pause();
+  });
+}
+
+bool TDownload::FetchAll() {
+  // The client and its connections live for the fetching only: they are released before the
+  // completion box, which may stay open for as long as the user likes.
   HttpClient client(Job_.Timeouts, WindowGone);
   // One body at a time: it is released after each file, so the largest file bounds the memory.
   std::string buffer;
@@ -48,7 +59,7 @@ void TDownload::Execute() {
     }
     try {
       client.Get(GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl), buffer);
-      if (WindowGone()) return;
+      if (WindowGone()) return false;
       // Folders only once the file is in hand, so a failed fetch leaves no empty ones.
       for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
         platform::CreateFolder(folder);
@@ -56,13 +67,14 @@ void TDownload::Execute() {
     } catch (const std::exception& error) {
       const std::string text =
           FailedTextPrefix + std::string(GameFileLogName(index)) + "\n" + error.what();
+      client.Close();
       // The run ends here; what is saved stays, and the window keeps its height and log so the
       // user sees how far it got. The button must work again, or no retry is possible.
       Synchronize([this, &text] {
         Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
         Window_.EnableDownloadButton();
       });
-      return;
+      return false;
     }
     std::string().swap(buffer);
 
@@ -71,12 +83,7 @@ void TDownload::Execute() {
     LogLine = LogLinePrefix + std::string(GameFileLogName(index));
     Synchronize([this] { UpdateProgress(); });
   }
-
-  Synchronize([this] { Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information); });
-  RunCollapse(CollapseHeight, [this] {
-    Synchronize([this] { CollapseStep(); });
-    Pause();
-  });
+  return true;
 }
 
 void TDownload::UpdateProgress() {

@@ -38,6 +38,10 @@ class TDownload : public TThread {
   void Execute() override;
 
  private:
+  // Fetches and saves the 28 files with their progress steps; false when the run ended early
+  // (a failure, already reported, or the window gone).
+  bool FetchAll();
+
   // Steps that run on the UI thread.
   void UpdateProgress();
   void CollapseStep();

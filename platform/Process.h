@@ -52,6 +52,10 @@ std::string ResolveProgram(const std::string& program);
 // empty when there is none. A name with a "/" is a path and is only checked.
 std::string FindProgram(const std::string& name);
 
+// The path of the running program's own file, links resolved, so that a link of another name
+// does not change it; empty when the system cannot tell.
+std::string ExecutablePath();
+
 // The value of an environment variable; empty when it is not set.
 std::string EnvironmentValue(const std::string& name);
 

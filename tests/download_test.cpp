@@ -12,10 +12,12 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "anim/HandOff.h"
@@ -43,6 +45,7 @@ class FakeWindow : public DownloadWindow {
   std::vector<int> Heights;
   std::vector<std::string> Events;  // "log", "box", "height", "enable" in call order
   bool ButtonEnabled = false;       // the click disabled it
+  std::function<void()> WhileBoxIsOpen;
 
   void AppendLogLine(const std::string& line) override {
     Log.push_back(line);
@@ -53,6 +56,7 @@ class FakeWindow : public DownloadWindow {
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
     Boxes.push_back({text, caption, icon});
     Events.push_back("box");
+    if (WhileBoxIsOpen) WhileBoxIsOpen();
   }
   void SetOuterHeight(int height) override {
     Heights.push_back(height);
@@ -196,7 +200,16 @@ TEST(DownloadProgress, BarAndCounterFollowTheFileNumber) {
 TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   // Present files are fetched again and replaced.
   WriteFile(Path(0), "old argo");
+  // The client and its connection are gone by the time the box shows.
+  bool releasedBeforeTheBox = false;
+  Window.WhileBoxIsOpen = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (Natives.ClosedByClient() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    releasedBeforeTheBox = Natives.ClosedByClient() == 1;
+  };
   Run("1.6.2");
+  EXPECT_TRUE(releasedBeforeTheBox);
 
   // On disk: every file at its place with the server's bytes, and nothing else.
   std::set<std::string> expected;

@@ -29,15 +29,15 @@ TEST(ErrorReportText, AppendsAFullStopOnlyAfterCharactersThatSortAfterIt) {
   for (const auto& c : cases) EXPECT_EQ(ErrorReportText(c.Message), c.Shown) << c.Message;
 }
 
-TEST(ProgramTitle, FileNameCutAtTheFirstDotWithACapitalFirstLetter) {
+TEST(ProgramTitle, FileNameCutAtTheFirstDotFirstLetterKeptTheRestLowered) {
   const std::vector<TextCase> cases{
-      {"kestorin", "Kestorin"},
+      {"kestorin", "kestorin"},
       {"/usr/bin/KESTORIN.bin.x", "Kestorin"},
-      {"./build/app/kestorin", "Kestorin"},
+      {"./build/app/kestorin", "kestorin"},
       {"/opt/kv/Kestorin.exe", "Kestorin"},
-      {"/home/me/my.dir/kestorin-Dev", "Kestorin-dev"},  // a dot in a folder name is no cut
+      {"/home/me/my.dir/kestorin-Dev", "kestorin-dev"},  // a dot in a folder name is no cut
       {"/usr/bin/2FAST", "2fast"},
-      {"/usr/bin/kESTORIN", "Kestorin"},
+      {"/usr/bin/kESTORIN", "kestorin"},
       {"/usr/bin/.hidden", ""},
       {"/usr/bin/Лаунчер.x", "Лаунчер"},  // letters outside ASCII are kept as they are
       {"", ""},

@@ -307,7 +307,7 @@ TEST_F(WindowTest, AValueOfTheWrongKindIsReportedAndTheWindowStillFindsItsGame) 
 
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, "Invalid data type for 'RMin'");
-  EXPECT_EQ(Boxes[0].Caption, "Kestorin");
+  EXPECT_EQ(Boxes[0].Caption, "window_test") << "the running program's own file name";
   EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
   // Loaded up to the bad value; it and the rest keep the form defaults.
   EXPECT_EQ(Form->Edit1->text(), "Steve");
@@ -364,7 +364,7 @@ TEST_F(WindowTest, ASaveThatFailsGoesToTheErrorReportAndTheWindowGoesOn) {
 
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, "Failed to set data for 'Login'");
-  EXPECT_EQ(Boxes[0].Caption, "Kestorin");
+  EXPECT_EQ(Boxes[0].Caption, "window_test") << "the running program's own file name";
   EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
 
   Boxes.clear();
@@ -486,7 +486,7 @@ TEST_F(FolderButtonTest, EachButtonOpensItsFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program title comes from the name the program was started under.
+  // The program title comes from the program's own file, whatever name it was started under.
   std::vector<char*> arguments(argv, argv + argc);
   std::string programName = "/usr/bin/kestorin";
   arguments[0] = programName.data();

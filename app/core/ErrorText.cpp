@@ -28,11 +28,11 @@ std::string ProgramTitle(const std::string& executablePath) {
   }
   std::string title = executablePath.substr(nameStart);
   if (const auto dot = title.find(SentenceEnd); dot != std::string::npos) title.resize(dot);
-  // std::toupper and std::tolower follow the C locale; only plain ASCII letters are meant.
-  for (std::string::size_type i = 0; i < title.size(); ++i) {
+  // The first letter stays as it is. std::tolower follows the C locale; only plain ASCII
+  // letters are meant.
+  for (std::string::size_type i = 1; i < title.size(); ++i) {
     const auto c = static_cast<unsigned char>(title[i]);
-    if (i == 0 && c >= 'a' && c <= 'z') title[i] = static_cast<char>(c - 'a' + 'A');
-    if (i > 0 && c >= 'A' && c <= 'Z') title[i] = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z') title[i] = static_cast<char>(c - 'A' + 'a');
   }
   return title;
 }

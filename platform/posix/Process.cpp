@@ -216,6 +216,14 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
+std::string ExecutablePath() {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
+  buffer.resize(static_cast<std::size_t>(length));
+  return buffer;
+}
+
 std::string EnvironmentValue(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value ? value : std::string();

@@ -1,7 +1,8 @@
 #include "platform/Shell.h"
 
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
+
+#include <climits>
 
 #include "platform/Process.h"
 
@@ -11,24 +12,33 @@ namespace {
 
 constexpr const char* FolderOpener = "xdg-open";
 
+// The current working folder; empty when it has gone away (removed while the launcher ran).
+std::string CurrentFolder() {
+  std::string buffer(PATH_MAX, '\0');
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+// folder made absolute; empty when it cannot be, because the current folder is gone.
 std::string AbsoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const auto absolute = std::filesystem::absolute(folder, error);
-  // An empty folder, or a working folder that has gone away: hand the text over as it is,
-  // unless it could be taken for an option.
-  if (error || absolute.empty()) return folder.starts_with('-') ? "./" + folder : folder;
-  return absolute.string();
+  if (!folder.empty() && folder.front() == '/') return folder;
+  const std::string current = CurrentFolder();
+  if (current.empty()) return {};
+  return folder.empty() ? current : current + "/" + folder;
 }
 
 }  // namespace
 
-bool ShowFolder(const std::string& folder) {
+bool ShowFolder(const std::string& folder, NativeWindow) {
+  const std::string absolute = AbsoluteFolder(folder);
+  if (absolute.empty()) return false;
   const std::string opener = FindProgram(FolderOpener);
   if (opener.empty()) return false;
   // Some openers stay until the browser window closes; started detached, the opener keeps the
   // caller free and the system reaps it, so no zombie is left behind.
   try {
-    StartDetached(opener, {AbsoluteFolder(folder)}, ".", ProgramOutput::Inherit);
+    StartDetached(opener, {absolute}, "/", ProgramOutput::Inherit);
   } catch (const StartError&) {
     return false;
   }
