@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,22 @@
 inline constexpr int GameFilesCount = 28;
 inline constexpr int NativesFirstIndex = 19;
 extern const std::array<std::string_view, GameFilesCount> GameFiles;
+
+// The client archive of release 1.6.2, the last entry of the first group.
+inline constexpr int ClientIndex = NativesFirstIndex - 1;
+
+// What release 1.6.2's own version metadata publishes about a file of the first group.
+struct PublishedSum {
+  std::string_view LogName;  // the file it belongs to, so the table cannot slip out of order
+  std::string_view Sha1;     // 40 lowercase hex digits
+  std::uint64_t Size;        // in bytes
+};
+extern const std::array<PublishedSum, NativesFirstIndex> PublishedSums;
+
+// The entry whose archive holds the native library at index (NativesFirstIndex or above) at its
+// root, under the library's own file name. Nothing publishes sums of the native libraries
+// themselves; their published archives are what they are checked against.
+int NativesArchiveIndex(int index);
 
 // The bases of the two groups' URLs: "http://host[:port]/path/". They start as the build's
 // values and may be replaced once at start (ApplyBaseUrlSettings), before any download runs;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "download/Sha1.h"
+
 namespace {
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
@@ -79,6 +81,33 @@ TEST(Manifest, HoldsTheTwoGroupsInDownloadOrder) {
     if (i >= NativesFirstIndex) {
       EXPECT_TRUE(text.ends_with(".dll")) << text;
     }
+  }
+}
+
+TEST(Manifest, PublishedSumsFollowTheFirstGroupFileByFile) {
+  for (int i = 0; i < NativesFirstIndex; ++i) {
+    const PublishedSum& sum = PublishedSums[i];
+    EXPECT_EQ(sum.LogName, GameFileLogName(i)) << i;
+    // Lowercase, as the comparison with a computed sum's text expects.
+    const auto parsed = ParseSha1Hex(sum.Sha1);
+    ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
+    EXPECT_EQ(Sha1Hex(*parsed), sum.Sha1);
+    EXPECT_GT(sum.Size, 0u) << sum.LogName;
+  }
+  EXPECT_EQ(GameFileLogName(ClientIndex), "1.6.2.jar");
+}
+
+TEST(Manifest, EachNativeLibraryComesFromThePlatformArchiveOfItsLibrary) {
+  for (int i = NativesFirstIndex; i < GameFilesCount; ++i) {
+    const std::string_view native = GameFileLogName(i);
+    const int archive = NativesArchiveIndex(i);
+    ASSERT_TRUE(archive >= 0 && archive < NativesFirstIndex) << native;
+    // Fetched, and so checked, before any native library.
+    const std::string_view archiveName = GameFileLogName(archive);
+    EXPECT_TRUE(archiveName.starts_with(native.starts_with("jinput") ? "jinput-platform-"
+                                                                     : "lwjgl-platform-"))
+        << native << " in " << archiveName;
+    EXPECT_TRUE(archiveName.ends_with("-natives-windows.jar")) << archiveName;
   }
 }
 
