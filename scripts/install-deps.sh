@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libboost1.81-dev libsodium-dev nlohmann-json3-dev libgtest-dev
+  zlib1g-dev
   fonts-dejavu-core xdg-utils
   nginx-light curl
 )

@@ -1,0 +1,173 @@
+#include "download/ZipArchive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Record signatures and fixed sizes of the zip format.
+constexpr std::uint32_t EndRecordSignature = 0x06054b50;
+constexpr std::uint32_t DirectoryEntrySignature = 0x02014b50;
+constexpr std::uint32_t LocalHeaderSignature = 0x04034b50;
+constexpr std::size_t EndRecordSize = 22;
+constexpr std::size_t DirectoryEntrySize = 46;
+constexpr std::size_t LocalHeaderSize = 30;
+constexpr std::size_t MaxCommentSize = 0xFFFF;
+// A count or offset at its largest value means the real one is in a ZIP64 record.
+constexpr std::uint16_t Zip64Count = 0xFFFF;
+constexpr std::uint32_t Zip64Value = 0xFFFFFFFF;
+
+constexpr std::uint16_t EncryptedFlag = 1 << 0;
+constexpr std::uint16_t StoredMethod = 0;
+constexpr std::uint16_t DeflateMethod = 8;
+constexpr int RawDeflateWindowBits = -15;  // negative: no zlib header, as in zip members
+
+std::uint16_t Read16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+std::uint32_t Read32(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(Read16(bytes, at)) |
+         static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
+}
+
+// True when the length bytes starting at offset lie inside a buffer of size bytes; written
+// so that no sum can wrap around.
+bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) {
+  return offset <= size && length <= size - offset;
+}
+
+[[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
+
+std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
+// The end of central directory record: the last one whose comment reaches exactly to the end
+// of the bytes, so that a signature inside a comment is not taken for it.
+std::size_t FindEndRecord(std::string_view bytes) {
+  if (bytes.size() >= EndRecordSize) {
+    const std::size_t last = bytes.size() - EndRecordSize;
+    const std::size_t first = last > MaxCommentSize ? last - MaxCommentSize : 0;
+    for (std::size_t at = last + 1; at-- > first;) {
+      if (Read32(bytes, at) == EndRecordSignature &&
+          at + EndRecordSize + Read16(bytes, at + 20) == bytes.size())
+        return at;
+    }
+  }
+  Fail("no zip directory at its end: not a zip archive, or cut short");
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
+  const std::size_t end = FindEndRecord(bytes);
+  const std::uint16_t disk = Read16(bytes, end + 4);
+  const std::uint16_t directoryDisk = Read16(bytes, end + 6);
+  const std::uint16_t countOnDisk = Read16(bytes, end + 8);
+  const std::uint16_t count = Read16(bytes, end + 10);
+  const std::uint32_t directorySize = Read32(bytes, end + 12);
+  const std::uint32_t directoryOffset = Read32(bytes, end + 16);
+  if (count == Zip64Count || directorySize == Zip64Value || directoryOffset == Zip64Value)
+    Fail("a ZIP64 archive, which is not supported");
+  if (disk != 0 || directoryDisk != 0 || countOnDisk != count)
+    Fail("an archive spread over several disks, which is not supported");
+  if (!Fits(end, directoryOffset, directorySize))
+    Fail("the zip directory lies outside the archive");
+  CentralDirectoryOffset_ = directoryOffset;
+
+  const std::size_t directoryEnd = std::size_t{directoryOffset} + directorySize;
+  std::size_t at = directoryOffset;
+  for (std::uint16_t index = 0; index < count; ++index) {
+    if (!Fits(directoryEnd, at, DirectoryEntrySize) || Read32(bytes, at) != DirectoryEntrySignature)
+      Fail("entry " + std::to_string(index + 1) + " of the zip directory is damaged");
+    const std::size_t nameSize = Read16(bytes, at + 28);
+    const std::size_t variableSize = nameSize + Read16(bytes, at + 30) + Read16(bytes, at + 32);
+    if (!Fits(directoryEnd, at + DirectoryEntrySize, variableSize))
+      Fail("entry " + std::to_string(index + 1) + " of the zip directory runs past its end");
+    ZipEntry entry;
+    entry.Flags = Read16(bytes, at + 8);
+    entry.Method = Read16(bytes, at + 10);
+    entry.Crc32 = Read32(bytes, at + 16);
+    entry.CompressedSize = Read32(bytes, at + 20);
+    entry.Size = Read32(bytes, at + 24);
+    entry.LocalHeaderOffset = Read32(bytes, at + 42);
+    entry.Name = std::string(bytes.substr(at + DirectoryEntrySize, nameSize));
+    Entries_.push_back(std::move(entry));
+    at += DirectoryEntrySize + variableSize;
+  }
+}
+
+const ZipEntry* ZipArchive::Find(std::string_view name) const {
+  const auto found = std::find_if(Entries_.begin(), Entries_.end(),
+                                  [name](const ZipEntry& entry) { return entry.Name == name; });
+  return found == Entries_.end() ? nullptr : &*found;
+}
+
+std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) const {
+  const std::string name = Quoted(entry.Name);
+  if (entry.Size == Zip64Value || entry.CompressedSize == Zip64Value ||
+      entry.LocalHeaderOffset == Zip64Value)
+    Fail(name + " is a ZIP64 member, which is not supported");
+  if (entry.Size > maxSize)
+    Fail(name + " declares " + std::to_string(entry.Size) + " bytes, more than the " +
+         std::to_string(maxSize) + " it may hold");
+  if ((entry.Flags & EncryptedFlag) != 0) Fail(name + " is encrypted");
+  if (entry.Method != StoredMethod && entry.Method != DeflateMethod)
+    Fail(name + " is compressed by method " + std::to_string(entry.Method) +
+         ", which is not supported");
+
+  // The members' data all lies before the directory; the local header repeats the name, which
+  // shows that the directory's offset really leads to this member.
+  const std::size_t header = entry.LocalHeaderOffset;
+  if (!Fits(CentralDirectoryOffset_, header, LocalHeaderSize) ||
+      Read32(Bytes_, header) != LocalHeaderSignature)
+    Fail("the zip directory points to no member header for " + name);
+  const std::size_t nameSize = Read16(Bytes_, header + 26);
+  const std::size_t extraSize = Read16(Bytes_, header + 28);
+  if (!Fits(CentralDirectoryOffset_, header + LocalHeaderSize, nameSize + extraSize) ||
+      Bytes_.substr(header + LocalHeaderSize, nameSize) != entry.Name)
+    Fail("the member header for " + name + " names another member");
+  const std::size_t dataStart = header + LocalHeaderSize + nameSize + extraSize;
+  if (!Fits(CentralDirectoryOffset_, dataStart, entry.CompressedSize))
+    Fail("the data of " + name + " runs past the members' end");
+  const std::string_view data = Bytes_.substr(dataStart, entry.CompressedSize);
+
+  std::string content;
+  if (entry.Method == StoredMethod) {
+    if (entry.CompressedSize != entry.Size)
+      Fail(name + " is stored with " + std::to_string(entry.CompressedSize) +
+           " bytes but declares " + std::to_string(entry.Size));
+    content = std::string(data);
+  } else {
+    // One byte of room beyond the declared size: a stream that fills it inflates to more
+    // than it declares, and inflation stops there however much more it would make.
+    content.resize(std::size_t{entry.Size} + 1);
+    z_stream stream{};
+    if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) Fail("cannot start inflating " + name);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(content.data());
+    stream.avail_out = static_cast<uInt>(content.size());
+    int result = Z_OK;
+    while (result == Z_OK) result = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t produced = stream.total_out;
+    const std::string message = stream.msg != nullptr ? stream.msg : "";
+    inflateEnd(&stream);
+    if (produced > entry.Size)
+      Fail(name + " inflates to more than the " + std::to_string(entry.Size) +
+           " bytes it declares");
+    if (result == Z_DATA_ERROR) Fail("the deflate data of " + name + " is damaged: " + message);
+    if (result == Z_MEM_ERROR) Fail("no memory to inflate " + name);
+    if (result != Z_STREAM_END) Fail("the deflate data of " + name + " is cut short");
+    if (produced < entry.Size)
+      Fail(name + " inflates to " + std::to_string(produced) + " bytes but declares " +
+           std::to_string(entry.Size));
+    content.resize(produced);
+  }
+  const auto crc =
+      crc32(0L, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
+  if (crc != entry.Crc32) Fail(name + " fails its CRC-32 check");
+  return content;
+}
