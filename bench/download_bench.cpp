@@ -1,7 +1,9 @@
 // How fast and how lean the download is: the worker (with a stand-in window) fetches a mirror
-// of the 28 game files, over 200 MiB in all, from nginx on loopback; curl fetching the same 28
-// URLs in one process, in the same run, is the yardstick. Prints the time ratio and the peak
-// memory the worker added to the idle process.
+// of the 28 game files from nginx on loopback; curl fetching the same 28 URLs in one process,
+// in the same run, is the yardstick. Two mirrors: one of over 200 MiB served as fast as
+// loopback goes, where the worker's own costs show most, and one of the real set's sizes
+// served at 100 Mbit/s, as a player's link would. Prints the time ratios and the peak memory
+// the worker added to the idle process.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,9 +18,11 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/HandOff.h"
+#include "bench/PacedLink.h"
 #include "download/HttpClient.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
@@ -36,6 +40,18 @@ constexpr int Rounds = 5;
 
 // The client archive is the largest file, as in the real set.
 std::size_t MirrorSize(int index) { return index == ClientIndex ? 24 * MiB : 15 * MiB / 2; }
+
+// 100 Mbit/s.
+constexpr std::size_t LinkBytesPerSecond = 100'000'000 / 8;
+
+// The sizes of the real set: the published ones, and for the native libraries, which publish
+// none, estimates of the same order as the libraries themselves.
+std::size_t RealSize(int index) {
+  constexpr std::size_t NativeSizes[GameFilesCount - NativesFirstIndex] = {
+      64'000, 66'000, 350'000, 400'000, 220'000, 250'000, 60'000, 62'000, 50'000};
+  return index < NativesFirstIndex ? PublishedSums[index].Size
+                                   : NativeSizes[index - NativesFirstIndex];
+}
 
 class QuietWindow : public DownloadWindow {
  public:
@@ -67,7 +83,12 @@ long StatusKilobytes(const std::string& field) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The worker's run up to its completion box, the collapse not counted.
-double RunWorker(const fs::path& gameDir, const mirror::NginxServer& nginx) {
+// The two base URLs the download is pointed at.
+struct Servers {
+  std::string GameFiles, Natives;
+};
+
+double RunWorker(const fs::path& gameDir, const Servers& servers) {
   fs::remove_all(gameDir);
   fs::create_directories(gameDir);
   PlainUiThread ui;
@@ -75,7 +96,7 @@ double RunWorker(const fs::path& gameDir, const mirror::NginxServer& nginx) {
   const auto start = Clock::now();
   auto* worker = TThread::Create<TDownload>(
       false, TThreadPriority::Lower, window,
-      DownloadJob{gameDir.string(), "1.6.2", nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl(), {}});
+      DownloadJob{gameDir.string(), "1.6.2", servers.GameFiles, servers.Natives, {}});
   while (TThread::RunningCount() > 0) ui.RunPendingOrWait(std::chrono::milliseconds(10));
   worker->WaitFor();
   delete worker;
@@ -99,7 +120,7 @@ double FlushFiles(const fs::path& folder) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double RunCurl(const fs::path& into, const mirror::NginxServer& nginx) {
+double RunCurl(const fs::path& into, const Servers& servers) {
   fs::remove_all(into);
   fs::create_directories(into);
   std::vector<std::string> args = {"curl", "--silent", "--show-error", "--fail"};
@@ -107,8 +128,7 @@ double RunCurl(const fs::path& into, const mirror::NginxServer& nginx) {
     args.push_back("--output");
     args.push_back((into / std::to_string(i)).string());
     // What the launcher puts on the wire, "/" separators and all.
-    const HttpUrl url =
-        ParseHttpUrl(GameFileUrl(i, nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl()));
+    const HttpUrl url = ParseHttpUrl(GameFileUrl(i, servers.GameFiles, servers.Natives));
     args.push_back("http://" + url.Host + ":" + std::to_string(url.Port) + url.Target);
   }
   std::vector<char*> argv;
@@ -130,60 +150,96 @@ double RunCurl(const fs::path& into, const mirror::NginxServer& nginx) {
   return seconds;
 }
 
+struct Figures {
+  double Worker, Curl, CurlFlushed;  // medians in seconds
+};
+
+// Fetches the mirror with curl and with the worker, a round each at a time, and gives the
+// medians; the game folder ends as the worker's last round left it.
+Figures Measure(const fs::path& root, const Servers& servers) {
+  // A first fetch brings the mirror into the page cache for both contenders.
+  RunCurl(root / "curl", servers);
+  std::vector<double> worker, curl, curlFlushed;
+  for (int round = 0; round < Rounds; ++round) {
+    curl.push_back(RunCurl(root / "curl", servers));
+    curlFlushed.push_back(curl.back() + FlushFiles(root / "curl"));
+    worker.push_back(RunWorker(root / "game", servers));
+  }
+  for (auto* times : {&worker, &curl, &curlFlushed}) std::sort(times->begin(), times->end());
+  for (int i = 0; i < GameFilesCount; ++i)
+    if (!mirror::SameBytes(mirror::MirrorPath(root / "mirror", i),
+                           GameFileLocalPath(i, (root / "game").string(), "1.6.2"))) {
+      std::fprintf(stderr, "entry %d differs from the mirror\n", i);
+      std::exit(1);
+    }
+  return {worker[Rounds / 2], curl[Rounds / 2], curlFlushed[Rounds / 2]};
+}
+
+void PrintFigures(const Figures& figures) {
+  std::printf("  worker (fetch, folders, atomic write with flush): median %.3f s of %d\n",
+              figures.Worker, Rounds);
+  std::printf("  curl, same 28 URLs in one process:                median %.3f s of %d\n",
+              figures.Curl, Rounds);
+  std::printf("  curl, then each of its files flushed to disk:    median %.3f s of %d\n",
+              figures.CurlFlushed, Rounds);
+  std::printf("  time ratio worker / curl: %.2f (aim: at most 1.10)\n",
+              figures.Worker / figures.Curl);
+  std::printf("  time ratio worker / curl with flushed files: %.2f\n",
+              figures.Worker / figures.CurlFlushed);
+}
+
+std::pair<std::size_t, std::size_t> TotalAndLargest(std::size_t (*sizeOf)(int)) {
+  std::size_t total = 0, largest = 0;
+  for (int i = 0; i < GameFilesCount; ++i) {
+    total += sizeOf(i);
+    largest = std::max(largest, sizeOf(i));
+  }
+  return {total, largest};
+}
+
 }  // namespace
 
 int main() {
   char pattern[] = "/tmp/kv-download-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path root = pattern;
-  std::size_t total = 0, largest = 0;
-  for (int i = 0; i < GameFilesCount; ++i) {
-    total += MirrorSize(i);
-    largest = std::max(largest, MirrorSize(i));
+
+  {
+    const fs::path fast = root / "loopback";
+    const auto [total, largest] = TotalAndLargest(MirrorSize);
+    mirror::WriteMirror(fast / "mirror", MirrorSize);
+    mirror::NginxServer nginx(fast / "mirror", fast / "nginx");
+    const long idleKb = StatusKilobytes("VmRSS");
+    ResetPeak();
+    const Figures figures = Measure(fast, {nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl()});
+    const long peakKb = StatusKilobytes("VmHWM");
+    std::printf("download of 28 files, %.1f MiB in all, largest %.1f MiB, nginx on loopback\n",
+                double(total) / MiB, double(largest) / MiB);
+    PrintFigures(figures);
+    const double aboveIdle = double(peakKb - idleKb) / 1024;
+    std::printf(
+        "  peak memory above idle: %.1f MiB (VmHWM %ld kB, idle VmRSS %ld kB; aim: at most "
+        "largest file + 32 = %.1f MiB)\n",
+        aboveIdle, peakKb, idleKb, double(largest) / MiB + 32);
   }
-  mirror::WriteMirror(root / "mirror", MirrorSize);
-  mirror::NginxServer nginx(root / "mirror", root / "nginx");
-
-  // A first fetch brings the mirror into the page cache for both contenders.
-  RunCurl(root / "curl", nginx);
-
-  const long idleKb = StatusKilobytes("VmRSS");
-  ResetPeak();
-  std::vector<double> worker, curl, curlFlushed;
-  for (int round = 0; round < Rounds; ++round) {
-    curl.push_back(RunCurl(root / "curl", nginx));
-    curlFlushed.push_back(curl.back() + FlushFiles(root / "curl"));
-    worker.push_back(RunWorker(root / "game", nginx));
+  {
+    const fs::path paced = root / "paced";
+    const auto [total, largest] = TotalAndLargest(RealSize);
+    mirror::WriteMirror(paced / "mirror", RealSize);
+    mirror::NginxServer nginx(paced / "mirror", paced / "nginx");
+    PacedLink link(LinkBytesPerSecond);
+    const PacedRelay gameFiles(link, nginx.Port(0)), natives(link, nginx.Port(1));
+    const auto base = [](const PacedRelay& relay, const char* path) {
+      return "http://127.0.0.1:" + std::to_string(relay.Port()) + path;
+    };
+    const Figures figures = Measure(
+        paced, {base(gameFiles, mirror::GameFilesPath), base(natives, mirror::NativesPath)});
+    std::printf(
+        "download of the real set's sizes, %.1f MiB in all, largest %.1f MiB, nginx paced at "
+        "100 Mbit/s\n",
+        double(total) / MiB, double(largest) / MiB);
+    PrintFigures(figures);
   }
-  const long peakKb = StatusKilobytes("VmHWM");
-  for (int i = 0; i < GameFilesCount; ++i)
-    if (!mirror::SameBytes(mirror::MirrorPath(root / "mirror", i),
-                           GameFileLocalPath(i, (root / "game").string(), "1.6.2"))) {
-      std::fprintf(stderr, "entry %d differs from the mirror\n", i);
-      return 1;
-    }
-  std::sort(worker.begin(), worker.end());
-  std::sort(curl.begin(), curl.end());
-  std::sort(curlFlushed.begin(), curlFlushed.end());
-  const double workerMedian = worker[Rounds / 2], curlMedian = curl[Rounds / 2];
-  const double curlFlushedMedian = curlFlushed[Rounds / 2];
-
-  std::printf("download of 28 files, %.1f MiB in all, largest %.1f MiB, nginx on loopback\n",
-              double(total) / MiB, double(largest) / MiB);
-  std::printf("  worker (fetch, folders, atomic write with flush): median %.3f s of %d\n",
-              workerMedian, Rounds);
-  std::printf("  curl, same 28 URLs in one process:                median %.3f s of %d\n",
-              curlMedian, Rounds);
-  std::printf("  curl, then each of its files flushed to disk:    median %.3f s of %d\n",
-              curlFlushedMedian, Rounds);
-  std::printf("  time ratio worker / curl: %.2f (aim: at most 1.10)\n", workerMedian / curlMedian);
-  std::printf("  time ratio worker / curl with flushed files: %.2f\n",
-              workerMedian / curlFlushedMedian);
-  const double aboveIdle = double(peakKb - idleKb) / 1024;
-  std::printf(
-      "  peak memory above idle: %.1f MiB (VmHWM %ld kB, idle VmRSS %ld kB; aim: at most "
-      "largest file + 32 = %.1f MiB)\n",
-      aboveIdle, peakKb, idleKb, double(largest) / MiB + 32);
   fs::remove_all(root);
   return 0;
 }
