@@ -250,11 +250,13 @@ struct HttpClient::Impl {
   // A body of known length goes straight from the socket into its place in big pieces,
   // rather than through the parser's small buffer: for archives of tens of megabytes that
   // halves the time spent receiving.
-  void ReadCountedBody(const std::string& server, std::uint64_t length, std::string& body) {
+  void ReadCountedBody(const std::string& server, std::uint64_t length, std::string& body,
+                       const BodyObserver& observer) {
     body.resize(static_cast<std::size_t>(length));
     std::size_t filled = std::min<std::size_t>(Buffer.size(), body.size());
     net::buffer_copy(net::buffer(body.data(), filled), Buffer.data());
     Buffer.consume(filled);
+    if (observer && filled > 0) observer(std::string_view(body.data(), filled));
     while (filled < body.size()) {
       std::size_t received = 0;
       Stream.expires_after(Timeouts.Receive);
@@ -266,6 +268,8 @@ struct HttpClient::Impl {
               handler(e);
             });
       });
+      // Shown while the piece is still in the processor's cache.
+      if (observer && received > 0) observer(std::string_view(body.data() + filled, received));
       filled += received;
       if (ec) {
         Close();
@@ -277,7 +281,7 @@ struct HttpClient::Impl {
     }
   }
 
-  void Get(const std::string& text, std::string& body) {
+  void Get(const std::string& text, std::string& body, const BodyObserver& observer) {
     body.clear();
     const HttpUrl url = ParseHttpUrl(text);
     const std::string server = ServerName(url);
@@ -318,20 +322,40 @@ struct HttpClient::Impl {
     }
 
     const bool keepAlive = parser->keep_alive();
-    if (const auto length = parser->content_length(); length && !parser->is_done()) {
-      ReadCountedBody(server, *length, body);
-    } else {
-      while (!parser->is_done()) {
-        Stream.expires_after(Timeouts.Receive);
-        ec = Run([&](auto handler) {
-          http::async_read_some(Stream, Buffer, *parser, std::move(handler));
-        });
-        if (ec) {
-          Close();
-          throw std::runtime_error("Cannot receive the answer from " + server + ": " + Reason(ec));
+    try {
+      if (const auto length = parser->content_length(); length && !parser->is_done()) {
+        ReadCountedBody(server, *length, body, observer);
+      } else {
+        // Chunked, or ended by the close: the parser gathers the body, and what it added
+        // since the last look is the piece that arrived.
+        std::size_t shown = 0;
+        const auto showNewBytes = [&] {
+          const std::string& gathered = parser->get().body();
+          if (observer && gathered.size() > shown)
+            observer(std::string_view(gathered).substr(shown));
+          shown = gathered.size();
+        };
+        showNewBytes();
+        while (!parser->is_done()) {
+          Stream.expires_after(Timeouts.Receive);
+          ec = Run([&](auto handler) {
+            http::async_read_some(Stream, Buffer, *parser, std::move(handler));
+          });
+          if (ec) {
+            Close();
+            throw std::runtime_error("Cannot receive the answer from " + server + ": " +
+                                     Reason(ec));
+          }
+          showNewBytes();
         }
+        body = std::move(parser->release().body());
       }
-      body = std::move(parser->release().body());
+    } catch (...) {
+      // Whatever ended the body early, the observer included, left the rest of the answer on
+      // the connection.
+      Close();
+      body.clear();
+      throw;
     }
     if (keepAlive)
       Served = true;
@@ -345,6 +369,8 @@ HttpClient::HttpClient(HttpTimeouts timeouts, std::function<bool()> cancelled)
 
 HttpClient::~HttpClient() { Impl_->Close(); }
 
-void HttpClient::Get(const std::string& url, std::string& body) { Impl_->Get(url, body); }
+void HttpClient::Get(const std::string& url, std::string& body, const BodyObserver& observer) {
+  Impl_->Get(url, body, observer);
+}
 
 void HttpClient::Close() { Impl_->Close(); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // An absolute http:// URL taken apart for a request.
 struct HttpUrl {
@@ -36,10 +37,16 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
+  // Sees the body of a success answer as it arrives: every byte once, in order, in the pieces
+  // the connection delivers them. An exception it throws ends the GET and comes out of it as
+  // it is; the connection, with the rest of that answer unread, is then closed.
+  using BodyObserver = std::function<void(std::string_view piece)>;
+
   // Fetches url and leaves the body of the success answer in body, byte for byte (its old
-  // contents are dropped). Throws std::runtime_error with the reason, fit to be shown:
-  // "HTTP 404 Not Found", a connection that timed out, a body cut short, the system's reason.
-  void Get(const std::string& url, std::string& body);
+  // contents are dropped), showing it to observer, when given, as it arrives. Throws
+  // std::runtime_error with the reason, fit to be shown: "HTTP 404 Not Found", a connection
+  // that timed out, a body cut short, the system's reason.
+  void Get(const std::string& url, std::string& body, const BodyObserver& observer = {});
 
   // Closes the open connection, if any; the next GET opens a new one.
   void Close();

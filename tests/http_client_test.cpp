@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/ScriptedHttpServer.h"
@@ -145,8 +147,14 @@ TEST(HttpClient, TakesEveryFramingOfASuccessBody) {
     });
     HttpClient client;
     std::string body = "old contents";
-    client.Get(server.Url("/file"), body);
+    // Whatever the framing, the observer sees the body itself, each byte once.
+    std::string seen;
+    client.Get(server.Url("/file"), body, [&](std::string_view piece) {
+      EXPECT_FALSE(piece.empty()) << row.Name;
+      seen += piece;
+    });
     EXPECT_EQ(body, row.Body) << row.Name;
+    EXPECT_EQ(seen, row.Body) << row.Name;
     // The answer was read to its end: the next one comes through whole.
     client.Get(server.Url("/next"), body);
     EXPECT_EQ(body, BodyFor("/next")) << row.Name;
@@ -234,8 +242,50 @@ TEST(HttpClient, TakesABodyLargerThanBeastsDefaultLimit) {
   ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{answer}; });
   HttpClient client;
   std::string body;
-  client.Get(server.Url("/large"), body);
+  std::string seen;
+  int pieces = 0;
+  client.Get(server.Url("/large"), body, [&](std::string_view piece) {
+    seen += piece;
+    ++pieces;
+  });
   EXPECT_TRUE(body == large) << "got " << body.size() << " bytes";
+  EXPECT_TRUE(seen == large) << "saw " << seen.size() << " bytes";
+  EXPECT_GT(pieces, 1) << "shown as it arrived, not once at the end";
+}
+
+TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
+  const std::string large(4 * 1024 * 1024, 'x');
+  struct Row {
+    std::string Name, Answer;
+  };
+  const Row rows[] = {
+      {"length", OkAnswer(large)},
+      {"chunked",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"
+       "5\r\nworld\r\n0\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    ScriptedHttpServer server([&](const RecordedRequest& request) {
+      if (request.Target == "/file") return ScriptedReply{row.Answer};
+      return ScriptedHttpServer::ServeEverything(request);
+    });
+    HttpClient client;
+    std::string body = "old contents";
+    try {
+      client.Get(server.Url("/file"), body, [](std::string_view) {
+        throw std::length_error("more bytes than the file may have");
+      });
+      ADD_FAILURE() << row.Name << ": no error";
+    } catch (const std::length_error& error) {
+      EXPECT_STREQ(error.what(), "more bytes than the file may have") << row.Name;
+    }
+    EXPECT_TRUE(body.empty()) << row.Name;
+    // The rest of that answer is never taken for the next one.
+    EXPECT_TRUE(WaitFor([&] { return server.ClosedByClient() == 1; })) << row.Name;
+    client.Get(server.Url("/next"), body);
+    EXPECT_EQ(body, BodyFor("/next")) << row.Name;
+    EXPECT_EQ(server.Connections(), 2) << row.Name;
+  }
 }
 
 TEST(HttpClient, GivesUpOnAServerThatStopsSending) {
