@@ -27,6 +27,11 @@ bool CreateFolder(const std::string& path);
 // exist), folders that exist already keep theirs. True when path is a folder afterwards.
 bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
 
+// The whole content of the file at path. Throws std::runtime_error with the system's reason
+// ("Cannot read '<path>': ...") when it cannot be read, and when it holds more than maxSize
+// bytes, so that a file that is not what it should be cannot take all the memory.
+std::string ReadFile(const std::string& path, std::size_t maxSize);
+
 // Replaces the file at path with bytes, or creates it: the bytes go to a temporary file in
 // the same folder, are flushed to disk and the temporary file is renamed over path, so the
 // old file stays whole until the new one is complete. On failure the temporary file is

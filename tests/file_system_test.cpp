@@ -1,5 +1,5 @@
 // The file system layer: atomic replacement of files (every saved file of the launcher goes
-// through it) and folder creation.
+// through it), reading a file whole, and folder creation.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -95,6 +95,39 @@ TEST_F(FileSystemTest, FailedWriteTellsWhyKeepsTheOldFileAndLeavesNoTemporaryFil
   }
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a-folder", "old.txt"}));
+}
+
+TEST_F(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndTellsWhyNot) {
+  const fs::path folder = Scratch.Root() / "files";
+  fs::create_directories(folder / "a-folder");
+  std::string large(3 * 1024 * 1024 + 5, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 253);
+  WriteFile(folder / "empty", "");
+  WriteFile(folder / "large", large);
+
+  EXPECT_EQ(platform::ReadFile((folder / "empty").string(), 0), "");
+  EXPECT_TRUE(platform::ReadFile((folder / "large").string(), large.size()) == large);
+  EXPECT_TRUE(platform::ReadFile((folder / "large").string(), 4 * large.size()) == large);
+
+  struct Row {
+    fs::path Path;
+    std::size_t Limit;
+    std::string Error;
+  };
+  const std::vector<Row> rows = {
+      {folder / "large", large.size() - 1,
+       "it is larger than the " + std::to_string(large.size() - 1) + " bytes it may have"},
+      {folder / "missing", 100, "No such file or directory"},
+      {folder / "a-folder", 100, "Is a directory"},
+  };
+  for (const Row& row : rows) {
+    try {
+      platform::ReadFile(row.Path.string(), row.Limit);
+      ADD_FAILURE() << row.Path << ": no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), "Cannot read '" + row.Path.string() + "': " + row.Error);
+    }
+  }
 }
 
 TEST_F(FileSystemTest, CreateFolderPathMakesEveryMissingLevelWithTheModeAsked) {

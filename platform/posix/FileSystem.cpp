@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -25,6 +27,10 @@ constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
 
 [[noreturn]] void FailWrite(const std::string& path, int error) {
   throw std::runtime_error("Cannot write '" + path + "': " + posix::SystemReason(error));
+}
+
+[[noreturn]] void FailRead(const std::string& path, int error) {
+  throw std::runtime_error("Cannot read '" + path + "': " + posix::SystemReason(error));
 }
 
 std::string RandomSuffix() {
@@ -74,6 +80,43 @@ bool IsFolder(const std::string& path) {
 bool IsFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string ReadFile(const std::string& path, std::size_t maxSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) FailRead(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    FailRead(path, error);
+  }
+  // Room for one byte beyond the limit, so that a file that grew past it after its size was
+  // taken is caught all the same.
+  const std::size_t room = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
+  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), room), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() == room) break;
+      bytes.resize(std::min(room, std::max<std::size_t>(2 * bytes.size(), 4096)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      FailRead(path, error);
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (filled > maxSize)
+    throw std::runtime_error("Cannot read '" + path + "': it is larger than the " +
+                             std::to_string(maxSize) + " bytes it may have");
+  bytes.resize(filled);
+  return bytes;
 }
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), NewFolderMode) == 0; }
