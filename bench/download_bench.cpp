@@ -1,9 +1,9 @@
-// How fast and how lean the download is: the worker (with a stand-in window) fetches a mirror
-// of the 28 game files from nginx on loopback; curl fetching the same 28 URLs in one process,
-// in the same run, is the yardstick. Two mirrors: one of over 200 MiB served as fast as
-// loopback goes, where the worker's own costs show most, and one of the real set's sizes
-// served at 100 Mbit/s, as a player's link would. Prints the time ratios and the peak memory
-// the worker added to the idle process.
+// How fast and how lean the download is: the worker (with a stand-in window) fetches and
+// checks a mirror of the 28 game files from nginx on loopback; curl fetching the same 28 URLs in
+// one process, in the same run, is the yardstick. Two mirrors: one of over 200 MiB served as fast
+// as loopback goes, where the worker's own costs show most, and one of the real set's sizes served
+// at 100 Mbit/s, as a player's link would. Prints the time ratios and the peak memory the worker
+// added to the idle process.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -83,9 +83,10 @@ long StatusKilobytes(const std::string& field) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The worker's run up to its completion box, the collapse not counted.
-// The two base URLs the download is pointed at.
+// Where the download is pointed, and the checks the files there pass.
 struct Servers {
   std::string GameFiles, Natives;
+  FileChecks Checks;
 };
 
 double RunWorker(const fs::path& gameDir, const Servers& servers) {
@@ -96,7 +97,8 @@ double RunWorker(const fs::path& gameDir, const Servers& servers) {
   const auto start = Clock::now();
   auto* worker = TThread::Create<TDownload>(
       false, TThreadPriority::Lower, window,
-      DownloadJob{gameDir.string(), "1.6.2", servers.GameFiles, servers.Natives, {}});
+      DownloadJob{
+          gameDir.string(), "1.6.2", servers.GameFiles, servers.Natives, {}, servers.Checks});
   while (TThread::RunningCount() > 0) ui.RunPendingOrWait(std::chrono::milliseconds(10));
   worker->WaitFor();
   delete worker;
@@ -207,11 +209,12 @@ int main() {
   {
     const fs::path fast = root / "loopback";
     const auto [total, largest] = TotalAndLargest(MirrorSize);
-    mirror::WriteMirror(fast / "mirror", MirrorSize);
+    const FileChecks checks = mirror::WriteMirror(fast / "mirror", MirrorSize);
     mirror::NginxServer nginx(fast / "mirror", fast / "nginx");
     const long idleKb = StatusKilobytes("VmRSS");
     ResetPeak();
-    const Figures figures = Measure(fast, {nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl()});
+    const Figures figures =
+        Measure(fast, {nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl(), checks});
     const long peakKb = StatusKilobytes("VmHWM");
     std::printf("download of 28 files, %.1f MiB in all, largest %.1f MiB, nginx on loopback\n",
                 double(total) / MiB, double(largest) / MiB);
@@ -225,15 +228,15 @@ int main() {
   {
     const fs::path paced = root / "paced";
     const auto [total, largest] = TotalAndLargest(RealSize);
-    mirror::WriteMirror(paced / "mirror", RealSize);
+    const FileChecks checks = mirror::WriteMirror(paced / "mirror", RealSize);
     mirror::NginxServer nginx(paced / "mirror", paced / "nginx");
     PacedLink link(LinkBytesPerSecond);
     const PacedRelay gameFiles(link, nginx.Port(0)), natives(link, nginx.Port(1));
     const auto base = [](const PacedRelay& relay, const char* path) {
       return "http://127.0.0.1:" + std::to_string(relay.Port()) + path;
     };
-    const Figures figures = Measure(
-        paced, {base(gameFiles, mirror::GameFilesPath), base(natives, mirror::NativesPath)});
+    const Figures figures = Measure(paced, {base(gameFiles, mirror::GameFilesPath),
+                                            base(natives, mirror::NativesPath), checks});
     std::printf(
         "download of the real set's sizes, %.1f MiB in all, largest %.1f MiB, nginx paced at "
         "100 Mbit/s\n",

@@ -58,8 +58,14 @@ bool TDownload::FetchAll() {
       platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
     }
     try {
-      client.Get(GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl), buffer);
+      // The file is checked as it arrives, while each piece is still in the processor's
+      // cache, and nothing is written before it has passed: a changed file never replaces
+      // the one in place, not even for a moment.
+      FileVerifier verifier(index, Job_.Checks[index], Job_.GameDir, Job_.Version);
+      client.Get(GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl), buffer,
+                 [&verifier](std::string_view piece) { verifier.Received(piece); });
       if (WindowGone()) return false;
+      verifier.Verify(buffer);
       // Folders only once the file is in hand, so a failed fetch leaves no empty ones.
       for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
         platform::CreateFolder(folder);

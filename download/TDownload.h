@@ -6,6 +6,7 @@
 
 #include "anim/TThread.h"
 #include "download/DownloadWindow.h"
+#include "download/FileCheck.h"
 #include "download/HttpClient.h"
 
 // What a download run needs, taken on the UI thread when the run is started: the run never
@@ -16,12 +17,17 @@ struct DownloadJob {
   std::string GameFilesBaseUrl;
   std::string NativesBaseUrl;
   HttpTimeouts Timeouts;
+  // What each file must be to be kept. Left out, a job takes the process's checks as they
+  // stand when it is made, so no caller can forget them into an unchecked run.
+  FileChecks Checks = ChecksForRun();
 };
 
-// The download worker: fetches the 28 game files in manifest order, saves each, reports each
-// in the window's log, bar and counter, shows the completion box and then shrinks the window
-// back. A fetch or a write that fails ends the run at that file with an error box, and the
-// download button becomes usable again. Create it self-disposing:
+// The download worker: fetches the 28 game files in manifest order, checks each against its
+// expected sum, size or archive as it arrives, saves each, reports each in the window's log,
+// bar and counter, shows the completion box and then shrinks the window back. A fetch, a check
+// or a write that fails ends the run at that file with an error box, and the download button
+// becomes usable again; a file that fails its check replaces nothing. Create it
+// self-disposing:
 //
 //   TThread::Create<TDownload>(true, TThreadPriority::Lower, window, job);
 class TDownload : public TThread {

@@ -2,7 +2,8 @@
 
 // A real static file server for end-to-end runs: Debian's nginx, started without root on two
 // free loopback ports with a configuration of its own in a scratch folder, serving a
-// generated mirror of the 28 game files under the two servers' paths.
+// generated mirror of the 28 game files under the two servers' paths, with real natives
+// archives, and the checks that mirror passes.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,7 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "download/FileCheck.h"
 #include "download/Manifest.h"
+#include "tests/TestGameFiles.h"
 
 extern char** environ;
 
@@ -43,28 +46,48 @@ inline fs::path MirrorPath(const fs::path& root, int index) {
   return root / target.substr(1);
 }
 
-// Fills the mirror: entry index gets sizeOf(index) bytes that differ from file to file.
-inline void WriteMirror(const fs::path& root, const std::function<std::size_t(int)>& sizeOf) {
-  constexpr std::size_t ChunkSize = 1 << 20;
-  std::vector<char> chunk(ChunkSize);
+// size bytes that differ from file to file.
+inline std::string MirrorBytes(int index, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
+  for (char& c : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state);
+  }
+  return bytes;
+}
+
+// Fills the mirror: entry index gets sizeOf(index) bytes that differ from file to file, except
+// the two natives archives, which are zip archives that hold their native libraries (and a
+// filler that brings them to about sizeOf(index)). Returns the checks the mirror's files pass
+// and makes them the process's GameFileChecks as well: the mirror's files stand in for the
+// published ones, and the window hands the process's checks to each run.
+inline FileChecks WriteMirror(const fs::path& root, const std::function<std::size_t(int)>& sizeOf) {
+  FileChecks checks;
   for (int index = 0; index < GameFilesCount; ++index) {
+    std::string bytes;
+    if (testfiles::IsNativesArchive(index)) {
+      std::size_t nativesSize = 0;
+      for (int native = NativesFirstIndex; native < GameFilesCount; ++native)
+        if (NativesArchiveIndex(native) == index) nativesSize += sizeOf(native);
+      const std::size_t fillerSize = sizeOf(index) > nativesSize ? sizeOf(index) - nativesSize : 0;
+      bytes = testfiles::NativesArchive(
+          index, [&](int native) { return MirrorBytes(native, sizeOf(native)); },
+          MirrorBytes(index, fillerSize));
+    } else {
+      bytes = MirrorBytes(index, sizeOf(index));
+    }
     const fs::path path = MirrorPath(root, index);
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
-    for (std::size_t left = sizeOf(index); left > 0;) {
-      const std::size_t n = std::min(left, ChunkSize);
-      for (std::size_t i = 0; i < n; ++i) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        chunk[i] = static_cast<char>(state);
-      }
-      out.write(chunk.data(), static_cast<std::streamsize>(n));
-      left -= n;
-    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write the mirror file " + path.string());
+    checks[index] = testfiles::CheckOf(index, bytes);
   }
+  GameFileChecks = checks;
+  return checks;
 }
 
 inline bool SameBytes(const fs::path& a, const fs::path& b) {

@@ -1,6 +1,8 @@
 // The download worker against two scripted servers on loopback (the game-file server and the
 // natives server), with a fake window and a UI loop of the test's own: what reaches the
-// window, what lands on disk, and what goes over the wire.
+// window, what lands on disk, what goes over the wire, and what happens to a file that is not
+// the one expected. The servers hold a stand-in set of the game files, with real natives
+// archives; each run checks against that set's sums, as it would against the published ones.
 
 #include "download/TDownload.h"
 
@@ -8,6 +10,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -21,9 +24,12 @@
 #include <vector>
 
 #include "anim/HandOff.h"
+#include "download/FileCheck.h"
 #include "download/Manifest.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
+#include "tests/TestGameFiles.h"
+#include "tests/TestZip.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -46,10 +52,12 @@ class FakeWindow : public DownloadWindow {
   std::vector<std::string> Events;  // "log", "box", "height", "enable" in call order
   bool ButtonEnabled = false;       // the click disabled it
   std::function<void()> WhileBoxIsOpen;
+  std::function<void(const std::string&)> OnLogLine;  // while the worker waits
 
   void AppendLogLine(const std::string& line) override {
     Log.push_back(line);
     Events.push_back("log");
+    if (OnLogLine) OnLogLine(line);
   }
   void SetProgressPosition(int percent) override { Bars.push_back(percent); }
   void SetCounterText(const std::string& text) override { Counter = text; }
@@ -96,6 +104,18 @@ std::string Target(int index) {
       .Target;
 }
 
+// The servers' files: the natives archives real zip archives of the native libraries, every
+// other file BodyFor its target.
+std::array<std::string, GameFilesCount> StandInFiles() {
+  std::array<std::string, GameFilesCount> files;
+  for (int i = 0; i < GameFilesCount; ++i)
+    if (!testfiles::IsNativesArchive(i)) files[i] = BodyFor(Target(i));
+  for (int i = 0; i < GameFilesCount; ++i)
+    if (testfiles::IsNativesArchive(i))
+      files[i] = testfiles::NativesArchive(i, [&](int native) { return files[native]; });
+  return files;
+}
+
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,19 +125,49 @@ class Download : public ::testing::Test {
       setenv(name, Root.c_str(), 1);
     GameDir = Root / ".minecraft";
     fs::create_directory(GameDir);
+    SetServed(StandInFiles());
+    // The process's checks are what a job made without its own takes; tests that change
+    // them get the published ones back.
+    PublishedChecks = GameFileChecks;
   }
-  void TearDown() override { fs::remove_all(Root); }
+  void TearDown() override {
+    GameFileChecks = PublishedChecks;
+    VerifyGameFiles = true;
+    fs::remove_all(Root);
+  }
+
+  // What the servers hold from now on, and the checks of the runs that follow.
+  void SetServed(const std::array<std::string, GameFilesCount>& files) {
+    Served = files;
+    for (int i = 0; i < GameFilesCount; ++i) Checks[i] = testfiles::CheckOf(i, Served[i]);
+  }
+
+  // Answers a request for an entry with its file, anything else with 404.
+  ScriptedReply ServeGameFiles(const RecordedRequest& request) const {
+    for (int i = 0; i < GameFilesCount; ++i)
+      if (request.Target == Target(i)) return {OkAnswer(Served[i])};
+    return {HttpAnswer(404, "Not Found", "")};
+  }
 
   DownloadJob Job(const std::string& version) {
-    return {GameDir.string(), version, Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"), Timeouts};
+    return {GameDir.string(),
+            version,
+            Files.Url("/Minecraft.Download/"),
+            Natives.Url("/Snapshots/natives/"),
+            Timeouts,
+            Checks};
   }
 
   // Starts the worker as the click does and runs the UI thread's part until it has ended.
   // closeAfterLines > 0: the window closes once that many log lines have come.
   void Run(const std::string& version, int closeAfterLines = 0) {
+    Run(Job(version), closeAfterLines);
+  }
+
+  void Run(DownloadJob job, int closeAfterLines = 0) {
     PlainUiThread ui;
-    auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job(version));
+    auto* worker =
+        TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, std::move(job));
     const auto closeDeadline = std::chrono::steady_clock::now() + 30s;
     while (TThread::RunningCount() > 0) {
       if (closeAfterLines > 0 && static_cast<int>(Window.Log.size()) >= closeAfterLines &&
@@ -138,9 +188,10 @@ class Download : public ::testing::Test {
   }
 
   // The run ended at entry failed with the error box, the button usable again, the window
-  // left as the last saved file made it, and nothing of entry failed on disk.
+  // left as the last saved file made it, and nothing of entry failed on disk. fetched: the
+  // failed entry was asked for (a native library whose archive cannot be read is not).
   void ExpectEndedAt(int failed, const std::string& reasonPart,
-                     const std::string& version = "1.6.2") {
+                     const std::string& version = "1.6.2", bool fetched = true) {
     ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
     ASSERT_EQ(Window.Boxes.size(), 1u);
     const Box& box = Window.Boxes[0];
@@ -167,15 +218,39 @@ class Download : public ::testing::Test {
       EXPECT_FALSE(fs::exists(Path(failed).parent_path()));
     }
     // No request after the failed one.
-    EXPECT_EQ(static_cast<int>(Files.Requests().size() + Natives.Requests().size()), failed + 1);
+    EXPECT_EQ(static_cast<int>(Files.Requests().size() + Natives.Requests().size()),
+              failed + (fetched ? 1 : 0));
+  }
+
+  // A file of an earlier install at entry index's place, which a failure must leave whole.
+  void PlaceOldFile(int index) {
+    WriteFile(Path(index), "old " + std::string(GameFileLogName(index)));
+  }
+
+  // The old file is still there, whole; then it goes, with the folders made for it, so that
+  // the game folder shows what the run alone did (and no temporary file hides in it).
+  void ExpectOldFileKeptAndTakeItAway(int index) {
+    const fs::path path = Path(index);
+    EXPECT_EQ(ReadFile(path), "old " + std::string(GameFileLogName(index)));
+    fs::remove(path);
+    for (fs::path folder = path.parent_path();
+         folder != GameDir && fs::is_directory(folder) && fs::is_empty(folder);
+         folder = folder.parent_path())
+      fs::remove(folder);
   }
 
   fs::path Root, GameDir;
+  // Declared before the servers, whose threads read them.
+  std::array<std::string, GameFilesCount> Served;
+  FileChecks Checks;
+  FileChecks PublishedChecks;
   HttpTimeouts Timeouts{.Connect = 5s, .Receive = 5s};
   FakeWindow Window;
-  // Answers as the script of the test says; by default every file with BodyFor(target).
-  ScriptedHttpServer::Script FilesScript = ScriptedHttpServer::ServeEverything;
-  ScriptedHttpServer::Script NativesScript = ScriptedHttpServer::ServeEverything;
+  // Answers as the script of the test says; by default every entry with its file.
+  ScriptedHttpServer::Script FilesScript = [this](const RecordedRequest& r) {
+    return ServeGameFiles(r);
+  };
+  ScriptedHttpServer::Script NativesScript = FilesScript;
   ScriptedHttpServer Files{[this](const RecordedRequest& r) { return FilesScript(r); }};
   ScriptedHttpServer Natives{[this](const RecordedRequest& r) { return NativesScript(r); }};
   std::chrono::steady_clock::time_point ClosedAt, EndedAt;
@@ -214,7 +289,7 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   // On disk: every file at its place with the server's bytes, and nothing else.
   std::set<std::string> expected;
   for (int i = 0; i < GameFilesCount; ++i) {
-    EXPECT_EQ(ReadFile(Path(i)), BodyFor(Target(i))) << i;
+    EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
     expected.insert(fs::relative(Path(i), GameDir).string());
   }
   EXPECT_EQ(FilesBelow(GameDir), expected);
@@ -268,10 +343,9 @@ TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
   fs::create_directories(GameDir / "versions" / "1.5.2");
   Run("1.5.2");
   EXPECT_EQ(Window.Counter, "(28/28)");
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), BodyFor(Target(18)));
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-dx8.dll"), BodyFor(Target(19)));
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-wintab.dll"),
-            BodyFor(Target(27)));
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), Served[18]);
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-dx8.dll"), Served[19]);
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-wintab.dll"), Served[27]);
   EXPECT_FALSE(fs::exists(GameDir / "versions/1.6.2/1.6.2-natives"));
 }
 
@@ -301,8 +375,7 @@ TEST_P(DownloadFailure, EndsTheRunAtThatFileWithTheErrorBox) {
   // A file already at the failing entry's place survives the failure whole.
   if (row.Index >= NativesFirstIndex) WriteFile(Path(row.Index), "old native");
   FilesScript = NativesScript = [&](const RecordedRequest& r) {
-    return r.Target == Target(row.Index) ? ScriptedReply{row.Answer, row.After}
-                                         : ScriptedHttpServer::ServeEverything(r);
+    return r.Target == Target(row.Index) ? ScriptedReply{row.Answer, row.After} : ServeGameFiles(r);
   };
   Timeouts.Receive = 300ms;
   Run("1.6.2");
@@ -360,9 +433,9 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   // Entry 3 never comes: the server goes silent, for longer than anybody would wait.
-  FilesScript = [](const RecordedRequest& r) {
+  FilesScript = [this](const RecordedRequest& r) {
     return r.Target == Target(3) ? ScriptedReply{"", ScriptedReply::Then::Stall}
-                                 : ScriptedHttpServer::ServeEverything(r);
+                                 : ServeGameFiles(r);
   };
   Timeouts.Receive = 60s;
   Run("1.6.2", 3);
@@ -374,4 +447,231 @@ TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   std::set<std::string> expected;
   for (int i = 0; i < 3; ++i) expected.insert(fs::relative(Path(i), GameDir).string());
   EXPECT_EQ(FilesBelow(GameDir), expected);
+}
+
+namespace {
+
+std::string WithByteChanged(std::string bytes, std::size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  return bytes;
+}
+
+std::string ShaReason(const std::string& expected, const std::string& received) {
+  return "SHA-1 differs: expected " + Sha1Hex(Sha1Of(expected)) + ", received " +
+         Sha1Hex(Sha1Of(received));
+}
+
+// A file changed on its way: the server answers entry Index with Answer(its right bytes), and
+// the run must refuse it with Reason(its right bytes).
+struct AlteredFile {
+  const char* Name;
+  int Index;
+  std::function<ScriptedReply(const std::string& file)> Answer;
+  std::function<std::string(const std::string& file)> Reason;
+};
+
+void PrintTo(const AlteredFile& row, std::ostream* out) { *out << row.Name; }
+
+class DownloadRefusal : public Download, public ::testing::WithParamInterface<AlteredFile> {};
+
+const std::string LwjglNatives = "lwjgl-platform-2.9.0-natives-windows.jar";
+const std::string JinputNatives = "jinput-platform-2.0.5-natives-windows.jar";
+
+}  // namespace
+
+TEST_P(DownloadRefusal, KeepsTheOldFileAndEndsTheRunNamingWhatDiffers) {
+  const AlteredFile& row = GetParam();
+  PlaceOldFile(row.Index);
+  const std::string file = Served[row.Index];
+  FilesScript = NativesScript = [&](const RecordedRequest& r) {
+    return r.Target == Target(row.Index) ? row.Answer(file) : ServeGameFiles(r);
+  };
+  Timeouts.Receive = 300ms;
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(row.Index);
+  const std::string reason = row.Reason(file);
+  ExpectEndedAt(row.Index, reason);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.ends_with(reason)) << Window.Boxes[0].Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DownloadRefusal,
+    ::testing::Values(
+        AlteredFile{
+            "LibraryWithAChangedByte", 2,
+            [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
+            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
+        AlteredFile{
+            "ClientWithAChangedByte", 18,
+            [](const std::string& f) {
+              return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
+            },
+            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() - 1)); }},
+        AlteredFile{
+            "NativesArchiveWithAChangedByte", 16,
+            [](const std::string& f) {
+              return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() / 2))};
+            },
+            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
+        AlteredFile{"LibraryAByteShort", 4,
+                    [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+                    [](const std::string& f) {
+                      return "size differs: expected " + std::to_string(f.size()) +
+                             " bytes, received " + std::to_string(f.size() - 1) + " bytes";
+                    }},
+        AlteredFile{"LibraryAByteTooLong", 5,
+                    [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+                    [](const std::string& f) {
+                      return "size differs: expected " + std::to_string(f.size()) +
+                             " bytes, received more";
+                    }},
+        AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
+                    [](const std::string& f) {
+                      std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+                      for (int i = 0; i < 100; ++i)
+                        chunks += "400\r\n" + std::string(1024, 'x') + "\r\n";
+                      (void)f;
+                      return ScriptedReply{chunks, ScriptedReply::Then::Stall};
+                    },
+                    [](const std::string& f) {
+                      return "size differs: expected " + std::to_string(f.size()) +
+                             " bytes, received more";
+                    }},
+        AlteredFile{"LibraryCutShort", 12,
+                    [](const std::string& f) {
+                      return ScriptedReply{
+                          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
+                              "\r\n\r\n" + f.substr(0, f.size() / 2),
+                          ScriptedReply::Then::Close};
+                    },
+                    [](const std::string&) {
+                      return std::string("the connection was closed before the whole file arrived");
+                    }},
+        AlteredFile{
+            "NativeLibraryWithAChangedByte", 23,
+            [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
+            [](const std::string&) {
+              return "differs from lwjgl.dll in " + LwjglNatives + " from byte 5 on";
+            }},
+        AlteredFile{"NativeLibraryAByteShort", 26,
+                    [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+                    [](const std::string& f) {
+                      return "differs from jinput-raw_64.dll in " + JinputNatives + ": expected " +
+                             std::to_string(f.size()) + " bytes, received " +
+                             std::to_string(f.size() - 1) + " bytes";
+                    }},
+        AlteredFile{"NativeLibraryAByteTooLong", 19,
+                    [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+                    [](const std::string& f) {
+                      return "differs from jinput-dx8.dll in " + JinputNatives + ": expected " +
+                             std::to_string(f.size()) + " bytes, received more";
+                    }}),
+    [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
+
+class NativesArchiveTrouble;
+
+namespace {
+
+// A natives archive that passed its own check but cannot vouch for a native library: Prepare
+// sets it up, and the run must refuse entry Failed, unfetched, with Reason.
+struct ArchiveTrouble {
+  const char* Name;
+  std::function<void(NativesArchiveTrouble&)> Prepare;
+  int Failed;
+  std::string Reason;
+};
+
+void PrintTo(const ArchiveTrouble& row, std::ostream* out) { *out << row.Name; }
+
+}  // namespace
+
+class NativesArchiveTrouble : public Download,
+                              public ::testing::WithParamInterface<ArchiveTrouble> {
+ public:
+  // What the rows prepare.
+  using Download::Path;
+  using Download::SetServed;
+  using Download::Window;
+};
+
+TEST_P(NativesArchiveTrouble, RefusesTheNativeLibrariesSayingSo) {
+  const ArchiveTrouble& row = GetParam();
+  row.Prepare(*this);
+  PlaceOldFile(row.Failed);
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(row.Failed);
+  // Whatever a row took from the game folder behind the run's back is put back for the count.
+  for (int i = 0; i < row.Failed; ++i)
+    if (!fs::exists(Path(i))) WriteFile(Path(i), Served[i]);
+  ExpectEndedAt(row.Failed, row.Reason, "1.6.2", /*fetched=*/false);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + row.Reason)) << Window.Boxes[0].Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, NativesArchiveTrouble,
+    ::testing::Values(
+        ArchiveTrouble{"NoZipArchive",
+                       [](NativesArchiveTrouble& test) {
+                         auto files = StandInFiles();
+                         files[10] = "<html>the natives moved</html>";
+                         test.SetServed(files);
+                       },
+                       19,
+                       "cannot be checked: the archive " + JinputNatives +
+                           " is damaged: no zip directory at its end: not a zip archive, or cut "
+                           "short"},
+        ArchiveTrouble{"WithoutOneLibrary",
+                       [](NativesArchiveTrouble& test) {
+                         auto files = StandInFiles();
+                         files[16] = testzip::Archive({{"OpenAL64.dll", files[22]},
+                                                       {"lwjgl.dll", files[23]},
+                                                       {"lwjgl64.dll", files[24]}});
+                         test.SetServed(files);
+                       },
+                       21,
+                       "cannot be checked: the archive " + LwjglNatives + " holds no OpenAL32.dll"},
+        ArchiveTrouble{"GoneFromTheGameFolder",
+                       [](NativesArchiveTrouble& test) {
+                         // Another program takes the archive away once the client is in.
+                         test.Window.OnLogLine = [&test](const std::string& line) {
+                           if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+                         };
+                       },
+                       19,
+                       "cannot be checked: the archive " + JinputNatives +
+                           " is missing from the game folder"}),
+    [](const ::testing::TestParamInfo<ArchiveTrouble>& info) {
+      return std::string(info.param.Name);
+    });
+
+TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
+  // The stand-in files are not the release's: the first one already fails.
+  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
+                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  ExpectEndedAt(0, "size differs: expected 74953 bytes, received " +
+                       std::to_string(Served[0].size()) + " bytes");
+}
+
+TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
+  // A server with its own build of the client, and the release's libraries (stood in for here).
+  GameFileChecks = Checks;
+  GameFileChecks[18] = PublishedChecks[18];
+  std::string sum = Sha1Hex(Sha1Of(Served[18]));
+  std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
+  ApplyCheckSettings(sum, std::nullopt);
+  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
+                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  EXPECT_EQ(Window.Counter, "(28/28)");
+  EXPECT_EQ(ReadFile(Path(18)), Served[18]);
+}
+
+TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
+  ApplyCheckSettings(std::nullopt, "0");
+  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
+                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
 }

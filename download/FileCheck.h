@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "download/Manifest.h"
+#include "download/Sha1.h"
+
+// What the bytes of one game file must be before the file may replace anything: the files come
+// over plain HTTP and the game then runs them, so whoever sits on the way could swap them.
+// Nothing set: any bytes pass.
+struct FileCheck {
+  std::optional<Sha1Digest> Sha1Sum;  // of the whole file
+  std::optional<std::uint64_t> Size;  // in bytes
+  // For a native library: the manifest entry whose archive holds the same bytes at its root,
+  // under the library's own file name. The archive is read where that entry is saved, so it
+  // must have been fetched, and passed its own check, earlier in the run.
+  std::optional<int> ArchiveIndex;
+
+  friend bool operator==(const FileCheck&, const FileCheck&) = default;
+};
+
+// A check for each of the 28 entries, in manifest order.
+using FileChecks = std::array<FileCheck, GameFilesCount>;
+
+// The published sums and sizes for the first group; each native library against its archive.
+FileChecks PublishedFileChecks();
+
+// The checks the window hands to each run. They start as the published ones; the settings may
+// change them once at start (ApplyCheckSettings), before any run, and afterwards they are only
+// read. Tests that serve files of their own put those files' checks here.
+extern FileChecks GameFileChecks;
+// False once the user has turned every check off.
+extern bool VerifyGameFiles;
+
+// What a run started now checks: GameFileChecks, or nothing at all when checking is off.
+FileChecks ChecksForRun();
+
+// The names of the two settings.
+inline constexpr const char* ClientSha1Setting = "ClientSha1";
+inline constexpr const char* VerifyGameFilesSetting = "VerifyGameFiles";
+
+// Applies the two settings where given. "ClientSha1", 40 hex digits of either case, becomes the
+// SHA-1 the client archive (1.6.2.jar) must have, in place of its published sum and size: some
+// servers serve their own build of the client and publish its sum. "VerifyGameFiles" is "1" to
+// check (as without the setting) or "0" to check nothing. A value that is neither leaves what
+// was there; after both have been looked at, a std::runtime_error names every refused value.
+void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
+                        const std::optional<std::string>& verifyGameFiles);
+
+// The most a natives archive on disk, and a native library in it, may have for the check to
+// read them; the real ones are well under a megabyte each.
+inline constexpr std::size_t MaxNativesArchiveSize = 64 << 20;
+inline constexpr std::size_t MaxNativeLibrarySize = 64 << 20;
+
+// Follows the bytes of one fetched file as they arrive and says, once all are in, whether they
+// are the expected ones. Every refusal is a std::runtime_error whose message, fit to be shown,
+// names what differs.
+class FileVerifier {
+ public:
+  // For entry index of a run into gameDir with version selected. A native library's archive
+  // is read here, before the library is fetched: when it is missing, cannot be read or holds
+  // no such library, the library cannot be checked and is refused at once.
+  FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
+               const std::string& version);
+
+  // Takes the next piece of the body. Refuses as soon as more bytes came than the file has,
+  // so an endless body is not taken in whole.
+  void Received(std::string_view piece);
+
+  // Refuses body, everything received, when it is not the expected file: another size,
+  // another SHA-1 (both named, expected and received), other bytes than the archive's.
+  void Verify(std::string_view body) const;
+
+ private:
+  FileCheck Check_;
+  std::optional<Sha1> Sum_;                 // only for a check that has a sum
+  std::optional<std::uint64_t> MostBytes_;  // the size the file must have, when known ahead
+  std::uint64_t Received_ = 0;
+  std::optional<std::string> Native_;  // the native library's bytes in its archive
+  std::string NativePlace_;            // "<library> in <archive>", for the messages
+};

@@ -1,0 +1,310 @@
+// Checking a fetched game file before it is kept: a sum and a size for the libraries and the
+// client, the natives archive's own member for a native library, what is said when they
+// differ, and the two settings that change the checks.
+
+#include "download/FileCheck.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/TestGameFiles.h"
+#include "tests/TestZip.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Argo = 0, JinputArchive = 10, LwjglArchive = 16, Client = 18;
+constexpr int JinputDx8 = 19, OpenAl32 = 21, OpenAl64 = 22, Lwjgl = 23;
+
+std::string NativeBytes(int index) {
+  return "native library " + std::string(GameFileLogName(index)) + std::string(300, 'x');
+}
+
+// The whole outcome of one file: "" when it may be kept, else the reason it is refused.
+// body arrives in pieces of pieceSize bytes (all at once for 0).
+std::string Check(int index, const FileCheck& check, const std::string& gameDir,
+                  const std::string& body, std::size_t pieceSize = 0) {
+  try {
+    FileVerifier verifier(index, check, gameDir, "1.6.2");
+    const std::size_t step = pieceSize == 0 ? std::max<std::size_t>(body.size(), 1) : pieceSize;
+    for (std::size_t at = 0; at < body.size(); at += step)
+      verifier.Received(std::string_view(body).substr(at, step));
+    verifier.Verify(body);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class FileCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kv-file-check-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Root = pattern;
+    GameDir = (Root / ".minecraft").string();
+    fs::create_directories(GameDir);
+    SavedChecks = GameFileChecks;
+    SavedVerify = VerifyGameFiles;
+  }
+  void TearDown() override {
+    GameFileChecks = SavedChecks;
+    VerifyGameFiles = SavedVerify;
+    fs::remove_all(Root);
+  }
+
+  // Saves bytes where entry index lies in the game folder.
+  void Place(int index, const std::string& bytes) {
+    const fs::path path = GameFileLocalPath(index, GameDir, "1.6.2");
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // Both natives archives in the game folder, as a run has them after their own checks.
+  void PlaceNativesArchives() {
+    for (int archive : {JinputArchive, LwjglArchive})
+      Place(archive, testfiles::NativesArchive(archive, NativeBytes));
+  }
+
+  fs::path Root;
+  std::string GameDir;
+  FileChecks SavedChecks;
+  bool SavedVerify = true;
+};
+
+FileCheck SumAndSize(const std::string& bytes) { return testfiles::CheckOf(Argo, bytes); }
+
+FileCheck SumOnly(const Sha1Digest& sum) {
+  FileCheck check;
+  check.Sha1Sum = sum;
+  return check;
+}
+
+FileCheck FromArchive(int archive) {
+  FileCheck check;
+  check.ArchiveIndex = archive;
+  return check;
+}
+
+}  // namespace
+
+TEST_F(FileCheckTest, TheRightFilePassesWhateverPiecesItArrivesIn) {
+  PlaceNativesArchives();
+  const std::string library(200'000, 'L');
+  struct Row {
+    const char* Name;
+    int Index;
+    FileCheck Check;
+    std::string Body;
+  };
+  const std::vector<Row> rows = {
+      {"sum and size", Argo, SumAndSize(library), library},
+      {"an empty file", Argo, SumAndSize(""), ""},
+      {"the client by its sum alone", Client, SumOnly(Sha1Of(library)), library},
+      {"no check at all", Argo, FileCheck{}, "anything"},
+      {"a jinput native", JinputDx8, FromArchive(JinputArchive), NativeBytes(JinputDx8)},
+      {"an lwjgl native", Lwjgl, FromArchive(LwjglArchive), NativeBytes(Lwjgl)},
+  };
+  for (const Row& row : rows) {
+    for (std::size_t piece : {0, 1, 63, 65, 4096}) {
+      EXPECT_EQ(Check(row.Index, row.Check, GameDir, row.Body, piece), "")
+          << row.Name << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
+  PlaceNativesArchives();
+  const std::string library(70'000, 'L');
+  std::string changed = library;
+  changed[12'345] = 'M';
+  const std::string native = NativeBytes(OpenAl32);
+  std::string changedNative = native;
+  changedNative[17] ^= 1;
+  const std::string sum = Sha1Hex(Sha1Of(library));
+  const std::string place = "OpenAL32.dll in lwjgl-platform-2.9.0-natives-windows.jar";
+  const std::string nativeSize = std::to_string(native.size());
+  struct Row {
+    const char* Name;
+    int Index;
+    FileCheck Check;
+    std::string Body, Reason;
+  };
+  const std::vector<Row> rows = {
+      {"a changed byte", Argo, SumAndSize(library), changed,
+       "SHA-1 differs: expected " + sum + ", received " + Sha1Hex(Sha1Of(changed))},
+      {"a byte short", Argo, SumAndSize(library), library.substr(1),
+       "size differs: expected 70000 bytes, received 69999 bytes"},
+      {"a byte too many", Argo, SumAndSize(library), library + "!",
+       "size differs: expected 70000 bytes, received more"},
+      {"cut to nothing", Argo, SumAndSize(library), "",
+       "size differs: expected 70000 bytes, received 0 bytes"},
+      {"the client without a size", Client, SumOnly(Sha1Of(library)), library + "!",
+       "SHA-1 differs: expected " + sum + ", received " + Sha1Hex(Sha1Of(library + "!"))},
+      {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
+       "differs from " + place + " from byte 17 on"},
+      {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
+       "differs from " + place + ": expected " + nativeSize + " bytes, received " +
+           std::to_string(native.size() - 1) + " bytes"},
+      {"a native a byte too long", OpenAl32, FromArchive(LwjglArchive), native + "!",
+       "differs from " + place + ": expected " + nativeSize + " bytes, received more"},
+      {"another native's bytes", OpenAl32, FromArchive(LwjglArchive), NativeBytes(OpenAl64),
+       "differs from " + place + " from byte 21 on"},
+  };
+  for (const Row& row : rows) {
+    for (std::size_t piece : {0, 1000}) {
+      EXPECT_EQ(Check(row.Index, row.Check, GameDir, row.Body, piece), row.Reason)
+          << row.Name << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
+  const std::string jinput =
+      "cannot be checked: the archive jinput-platform-2.0.5-natives-windows.jar";
+  const fs::path archivePath = GameFileLocalPath(JinputArchive, GameDir, "1.6.2");
+  std::string damagedCrc = testfiles::NativesArchive(JinputArchive, NativeBytes);
+  {
+    const std::size_t at = testzip::DirectoryAt(damagedCrc) + testzip::DirectoryEntrySize +
+                           std::string("META-INF/MANIFEST.MF").size() + testzip::entry::Crc;
+    testzip::Put32(damagedCrc, at, testzip::Get32(damagedCrc, at) ^ 1);
+  }
+  struct Row {
+    const char* Name;
+    std::function<void()> Prepare;
+    std::string Reason;
+  };
+  const std::vector<Row> rows = {
+      {"missing", [] {}, jinput + " is missing from the game folder"},
+      {"no zip archive", [&] { Place(JinputArchive, "<html>Moved</html>"); },
+       jinput + " is damaged: no zip directory at its end: not a zip archive, or cut short"},
+      {"cut short",
+       [&] {
+         const std::string whole = testfiles::NativesArchive(JinputArchive, NativeBytes);
+         Place(JinputArchive, whole.substr(0, whole.size() / 2));
+       },
+       jinput + " is damaged: no zip directory at its end: not a zip archive, or cut short"},
+      {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
+       jinput + " is damaged: 'jinput-dx8.dll' fails its CRC-32 check"},
+      {"without the library",
+       [&] {
+         Place(JinputArchive, testzip::Archive({{"jinput-raw.dll", NativeBytes(JinputDx8)}}));
+       },
+       jinput + " holds no jinput-dx8.dll"},
+      {"a folder in its place", [&] { fs::create_directories(archivePath); },
+       jinput + " is missing from the game folder"},
+      {"larger than any natives archive",
+       [&] {
+         Place(JinputArchive, "");
+         fs::resize_file(archivePath, MaxNativesArchiveSize + 1);
+       },
+       jinput + " cannot be read: Cannot read '" + archivePath.string() +
+           "': it is larger than the 67108864 bytes it may have"},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(archivePath);
+    row.Prepare();
+    EXPECT_EQ(Check(JinputDx8, FromArchive(JinputArchive), GameDir, NativeBytes(JinputDx8)),
+              row.Reason)
+        << row.Name;
+  }
+}
+
+TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOff) {
+  const FileChecks published = PublishedFileChecks();
+  for (int i = 0; i < NativesFirstIndex; ++i) {
+    ASSERT_TRUE(published[i].Sha1Sum.has_value()) << i;
+    EXPECT_EQ(Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
+    EXPECT_EQ(published[i].Size, PublishedSums[i].Size);
+    EXPECT_FALSE(published[i].ArchiveIndex.has_value());
+  }
+  for (int i = NativesFirstIndex; i < GameFilesCount; ++i) {
+    EXPECT_EQ(published[i].ArchiveIndex, NativesArchiveIndex(i));
+    EXPECT_FALSE(published[i].Sha1Sum || published[i].Size) << i;
+  }
+  EXPECT_EQ(GameFileChecks, published);
+  EXPECT_EQ(ChecksForRun(), published);
+}
+
+TEST_F(FileCheckTest, ClientSha1SettingReplacesTheClientsPublishedSumAndSize) {
+  const FileChecks published = PublishedFileChecks();
+  const std::string sum = "0123456789abcdef0123456789ABCDEF01234567";
+  for (const std::string& value : {sum, std::string("0123456789ABCDEF0123456789ABCDEF01234567")}) {
+    GameFileChecks = published;
+    ApplyCheckSettings(value, std::nullopt);
+    FileChecks expected = published;
+    expected[Client] = SumOnly(*ParseSha1Hex(value));
+    EXPECT_EQ(ChecksForRun(), expected) << value;
+  }
+}
+
+TEST_F(FileCheckTest, VerifyGameFilesZeroTurnsEveryCheckOffAndOneOnAgain) {
+  const FileChecks published = PublishedFileChecks();
+  ApplyCheckSettings(std::nullopt, "0");
+  EXPECT_FALSE(VerifyGameFiles);
+  EXPECT_EQ(ChecksForRun(), FileChecks{});
+  // The checks themselves stay as they were, for when checking is on again.
+  EXPECT_EQ(GameFileChecks, published);
+  ApplyCheckSettings(std::nullopt, "1");
+  EXPECT_EQ(ChecksForRun(), published);
+  ApplyCheckSettings(std::nullopt, std::nullopt);
+  EXPECT_EQ(ChecksForRun(), published);
+}
+
+TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothingElse) {
+  const FileChecks published = PublishedFileChecks();
+  const std::string goodSum = std::string(40, 'a');
+  struct Row {
+    std::optional<std::string> ClientSha1, Verify;
+    std::vector<std::string> Named;  // what the message must name
+    FileChecks After;                // ChecksForRun() afterwards
+  };
+  FileChecks withGoodSum = published;
+  withGoodSum[Client] = SumOnly(*ParseSha1Hex(goodSum));
+  const std::vector<Row> rows = {
+      {std::string(39, 'a'),
+       std::nullopt,
+       {"'ClientSha1'", "'" + std::string(39, 'a') + "'"},
+       published},
+      {std::string(41, 'a'), std::nullopt, {"'ClientSha1'"}, published},
+      {"g" + std::string(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
+      {" " + goodSum, std::nullopt, {"'ClientSha1'", "' " + goodSum + "'"}, published},
+      {"", std::nullopt, {"'ClientSha1' holds ''"}, published},
+      {std::nullopt, "yes", {"'VerifyGameFiles'", "'yes'"}, published},
+      {std::nullopt, "00", {"'VerifyGameFiles'", "'00'"}, published},
+      {std::nullopt, " 0", {"'VerifyGameFiles'", "' 0'"}, published},
+      {std::nullopt, "false", {"'VerifyGameFiles'", "'false'"}, published},
+      {"nope", "off", {"'ClientSha1'", "'nope'", "\n", "'VerifyGameFiles'", "'off'"}, published},
+      // The valid one of a pair still applies.
+      {goodSum, "off", {"'VerifyGameFiles'"}, withGoodSum},
+      {"nope", "0", {"'ClientSha1'"}, FileChecks{}},
+  };
+  for (const Row& row : rows) {
+    GameFileChecks = published;
+    VerifyGameFiles = true;
+    const std::string what =
+        row.ClientSha1.value_or("(none)") + " / " + row.Verify.value_or("(none)");
+    try {
+      ApplyCheckSettings(row.ClientSha1, row.Verify);
+      ADD_FAILURE() << what << ": no error";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      for (const std::string& named : row.Named)
+        EXPECT_NE(message.find(named), std::string::npos) << what << ": " << message;
+      if (!row.ClientSha1 || ParseSha1Hex(*row.ClientSha1)) {
+        EXPECT_EQ(message.find("ClientSha1"), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(ChecksForRun(), row.After) << what;
+  }
+}
