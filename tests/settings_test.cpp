@@ -356,17 +356,22 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotAmongTheSevenAreKept) {
   WriteFile(StoreFile(),
             R"({"GameFilesBaseUrl":"http://127.0.0.1:8080/files/","Login":"old",)"
             R"("NativesBaseUrl":"http://127.0.0.1:8080/natives/","Window":{"x":[1,2]},)"
+            R"("ClientSha1":"B6CB68AFDE1D9CF4A20CBF27FA90D0828BF440A4","VerifyGameFiles":"0",)"
             R"("Empty":"","Cut":"a\u0000b"})");
   SaveSettings(SomeFields(), "1.6.2");
 
   const Json saved = Json::parse(ReadFile(StoreFile()));
   EXPECT_EQ(saved["GameFilesBaseUrl"], "http://127.0.0.1:8080/files/");
   EXPECT_EQ(saved["NativesBaseUrl"], "http://127.0.0.1:8080/natives/");
+  EXPECT_EQ(saved["ClientSha1"], "B6CB68AFDE1D9CF4A20CBF27FA90D0828BF440A4");
+  EXPECT_EQ(saved["VerifyGameFiles"], "0");
   EXPECT_EQ(saved["Window"], Json::parse(R"({"x":[1,2]})"));
   EXPECT_EQ(saved["Login"], "Игрок_2");
 
   EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
   EXPECT_EQ(LoadExtraSetting("NativesBaseUrl"), "http://127.0.0.1:8080/natives/");
+  EXPECT_EQ(LoadExtraSetting("ClientSha1"), "B6CB68AFDE1D9CF4A20CBF27FA90D0828BF440A4");
+  EXPECT_EQ(LoadExtraSetting("VerifyGameFiles"), "0");
   EXPECT_EQ(LoadExtraSetting("Cut"), "a");
   EXPECT_EQ(LoadExtraSetting("Window"), std::nullopt);
   EXPECT_EQ(LoadExtraSetting("Empty"), std::nullopt);
