@@ -91,10 +91,12 @@ std::string ReadFile(const std::string& path, std::size_t maxSize) {
     ::close(fd);
     FailRead(path, error);
   }
-  // Room for one byte beyond the limit, so that a file that grew past it after its size was
+  // One byte beyond the size (and beyond the limit): the read that finds it empty shows the
+  // end without a second buffer, and a file that grew past the limit after its size was
   // taken is caught all the same.
   const std::size_t room = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
-  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), room), '\0');
+  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, room),
+                    '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
