@@ -6,6 +6,7 @@
 // added to the idle process.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -210,6 +211,9 @@ int main() {
     const fs::path fast = root / "loopback";
     const auto [total, largest] = TotalAndLargest(MirrorSize);
     const FileChecks checks = mirror::WriteMirror(fast / "mirror", MirrorSize);
+    // The mirror's files were made in memory; what they took goes back to the system, or the
+    // worker would run in it unseen and its peak would look smaller than it is.
+    malloc_trim(0);
     mirror::NginxServer nginx(fast / "mirror", fast / "nginx");
     const long idleKb = StatusKilobytes("VmRSS");
     ResetPeak();

@@ -36,7 +36,7 @@ inline constexpr std::size_t Disk = 4, CountOnDisk = 8, Count = 10, DirectorySiz
 // Raw deflate, as zip members carry it.
 inline std::string Deflate(std::string_view content) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("test zip: deflateInit2 failed");
   std::string out(deflateBound(&stream, static_cast<uLong>(content.size())), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
