@@ -280,8 +280,9 @@ TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
       EXPECT_STREQ(error.what(), "more bytes than the file may have") << row.Name;
     }
     EXPECT_TRUE(body.empty()) << row.Name;
-    // The rest of that answer is never taken for the next one.
-    EXPECT_TRUE(WaitFor([&] { return server.ClosedByClient() == 1; })) << row.Name;
+    // The rest of that answer is never taken for the next one: that comes on a connection
+    // of its own. (Closed with unread bytes, the first one ends in a reset rather than an
+    // orderly close, so the server cannot be asked whether the client closed it.)
     client.Get(server.Url("/next"), body);
     EXPECT_EQ(body, BodyFor("/next")) << row.Name;
     EXPECT_EQ(server.Connections(), 2) << row.Name;
