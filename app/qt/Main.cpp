@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "kestorin: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it "
-                 "from a desktop session or under xvfb-run.\n");
+                 "from a desktop session or under xvfb-run (Debian package xvfb).\n");
     return NoDisplayStatus;
   }
 
