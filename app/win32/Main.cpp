@@ -1,7 +1,8 @@
 // The Windows program: the launcher window in plain Win32, the form over it, and the message
 // loop, which also runs the workers' steps when it goes idle.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <chrono>
 
