@@ -19,6 +19,19 @@ constexpr std::size_t MaxCommentSize = 0xFFFF;
 constexpr std::uint16_t Zip64Count = 0xFFFF;
 constexpr std::uint32_t Zip64Value = 0xFFFFFFFF;
 
+// Where the fields the reader needs lie, from the start of their record.
+namespace end_record {
+constexpr std::size_t Disk = 4, DirectoryDisk = 6, CountOnDisk = 8, Count = 10, DirectorySize = 12,
+                      DirectoryOffset = 16, CommentSize = 20;
+}
+namespace directory_entry {
+constexpr std::size_t Flags = 8, Method = 10, Crc32 = 16, CompressedSize = 20, Size = 24,
+                      NameSize = 28, ExtraSize = 30, CommentSize = 32, LocalHeaderOffset = 42;
+}
+namespace local_header {
+constexpr std::size_t NameSize = 26, ExtraSize = 28;
+}
+
 constexpr std::uint16_t EncryptedFlag = 1 << 0;
 constexpr std::uint16_t StoredMethod = 0;
 constexpr std::uint16_t DeflateMethod = 8;
@@ -52,7 +65,7 @@ std::size_t FindEndRecord(std::string_view bytes) {
     const std::size_t first = last > MaxCommentSize ? last - MaxCommentSize : 0;
     for (std::size_t at = last + 1; at-- > first;) {
       if (Read32(bytes, at) == EndRecordSignature &&
-          at + EndRecordSize + Read16(bytes, at + 20) == bytes.size())
+          at + EndRecordSize + Read16(bytes, at + end_record::CommentSize) == bytes.size())
         return at;
     }
   }
@@ -63,12 +76,12 @@ std::size_t FindEndRecord(std::string_view bytes) {
 
 ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
   const std::size_t end = FindEndRecord(bytes);
-  const std::uint16_t disk = Read16(bytes, end + 4);
-  const std::uint16_t directoryDisk = Read16(bytes, end + 6);
-  const std::uint16_t countOnDisk = Read16(bytes, end + 8);
-  const std::uint16_t count = Read16(bytes, end + 10);
-  const std::uint32_t directorySize = Read32(bytes, end + 12);
-  const std::uint32_t directoryOffset = Read32(bytes, end + 16);
+  const std::uint16_t disk = Read16(bytes, end + end_record::Disk);
+  const std::uint16_t directoryDisk = Read16(bytes, end + end_record::DirectoryDisk);
+  const std::uint16_t countOnDisk = Read16(bytes, end + end_record::CountOnDisk);
+  const std::uint16_t count = Read16(bytes, end + end_record::Count);
+  const std::uint32_t directorySize = Read32(bytes, end + end_record::DirectorySize);
+  const std::uint32_t directoryOffset = Read32(bytes, end + end_record::DirectoryOffset);
   if (count == Zip64Count || directorySize == Zip64Value || directoryOffset == Zip64Value)
     Fail("a ZIP64 archive, which is not supported");
   if (disk != 0 || directoryDisk != 0 || countOnDisk != count)
@@ -82,17 +95,18 @@ ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
   for (std::uint16_t index = 0; index < count; ++index) {
     if (!Fits(directoryEnd, at, DirectoryEntrySize) || Read32(bytes, at) != DirectoryEntrySignature)
       Fail("entry " + std::to_string(index + 1) + " of the zip directory is damaged");
-    const std::size_t nameSize = Read16(bytes, at + 28);
-    const std::size_t variableSize = nameSize + Read16(bytes, at + 30) + Read16(bytes, at + 32);
+    const std::size_t nameSize = Read16(bytes, at + directory_entry::NameSize);
+    const std::size_t variableSize = nameSize + Read16(bytes, at + directory_entry::ExtraSize) +
+                                     Read16(bytes, at + directory_entry::CommentSize);
     if (!Fits(directoryEnd, at + DirectoryEntrySize, variableSize))
       Fail("entry " + std::to_string(index + 1) + " of the zip directory runs past its end");
     ZipEntry entry;
-    entry.Flags = Read16(bytes, at + 8);
-    entry.Method = Read16(bytes, at + 10);
-    entry.Crc32 = Read32(bytes, at + 16);
-    entry.CompressedSize = Read32(bytes, at + 20);
-    entry.Size = Read32(bytes, at + 24);
-    entry.LocalHeaderOffset = Read32(bytes, at + 42);
+    entry.Flags = Read16(bytes, at + directory_entry::Flags);
+    entry.Method = Read16(bytes, at + directory_entry::Method);
+    entry.Crc32 = Read32(bytes, at + directory_entry::Crc32);
+    entry.CompressedSize = Read32(bytes, at + directory_entry::CompressedSize);
+    entry.Size = Read32(bytes, at + directory_entry::Size);
+    entry.LocalHeaderOffset = Read32(bytes, at + directory_entry::LocalHeaderOffset);
     entry.Name = std::string(bytes.substr(at + DirectoryEntrySize, nameSize));
     Entries_.push_back(std::move(entry));
     at += DirectoryEntrySize + variableSize;
@@ -124,8 +138,8 @@ std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) cons
   if (!Fits(CentralDirectoryOffset_, header, LocalHeaderSize) ||
       Read32(Bytes_, header) != LocalHeaderSignature)
     Fail("the zip directory points to no member header for " + name);
-  const std::size_t nameSize = Read16(Bytes_, header + 26);
-  const std::size_t extraSize = Read16(Bytes_, header + 28);
+  const std::size_t nameSize = Read16(Bytes_, header + local_header::NameSize);
+  const std::size_t extraSize = Read16(Bytes_, header + local_header::ExtraSize);
   if (!Fits(CentralDirectoryOffset_, header + LocalHeaderSize, nameSize + extraSize) ||
       Bytes_.substr(header + LocalHeaderSize, nameSize) != entry.Name)
     Fail("the member header for " + name + " names another member");
