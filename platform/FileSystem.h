@@ -5,11 +5,14 @@
 
 namespace platform {
 
-// The separator between folder names in a path on this system.
+// The separator between folder names in a path on this system, and every character that
+// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name).
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view FolderPartEnds = "\\/:";
 #else
 inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view FolderPartEnds = "/";
 #endif
 
 // True when the path exists and is a folder (a link to a folder counts as a folder).
