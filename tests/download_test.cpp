@@ -5,7 +5,6 @@
 #include "download/TDownload.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "download/Manifest.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
+#include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -99,17 +99,12 @@ std::string Target(int index) {
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-download-test-XXXXXX";
-    Root = mkdtemp(pattern);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-      setenv(name, Root.c_str(), 1);
-    GameDir = Root / ".minecraft";
+    GameDir = Scratch.Root() / ".minecraft";
     fs::create_directory(GameDir);
   }
-  void TearDown() override { fs::remove_all(Root); }
 
   DownloadJob Job(const std::string& version) {
-    return {GameDir.string(), version, Files.Url("/Minecraft.Download/"),
+    return {testsupport::TextOf(GameDir), version, Files.Url("/Minecraft.Download/"),
             Natives.Url("/Snapshots/natives/"), Timeouts};
   }
 
@@ -134,7 +129,7 @@ class Download : public ::testing::Test {
   }
 
   fs::path Path(int index, const std::string& version = "1.6.2") const {
-    return GameFileLocalPath(index, GameDir.string(), version);
+    return testsupport::PathOf(GameFileLocalPath(index, testsupport::TextOf(GameDir), version));
   }
 
   // The run ended at entry failed with the error box, the button usable again, the window
@@ -170,7 +165,8 @@ class Download : public ::testing::Test {
     EXPECT_EQ(static_cast<int>(Files.Requests().size() + Natives.Requests().size()), failed + 1);
   }
 
-  fs::path Root, GameDir;
+  testsupport::ScratchFolder Scratch;
+  fs::path GameDir;
   HttpTimeouts Timeouts{.Connect = 5s, .Receive = 5s};
   FakeWindow Window;
   // Answers as the script of the test says; by default every file with BodyFor(target).

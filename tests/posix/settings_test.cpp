@@ -1,7 +1,9 @@
-// The settings store: what is loaded from the JSON file into the window's fields, what a save
-// leaves on disk, and that neither loses what the user had.
+// The settings store on POSIX systems: what is loaded from the JSON file into the window's fields,
+// what a save leaves on disk, and that neither loses what the user had.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -10,11 +12,12 @@
 
 #include "app/core/SettingsStore.h"
 #include "platform/DataProtection.h"
-#include "tests/core_test_support.h"
+#include "tests/posix/PosixTestSupport.h"
 
 namespace {
 
-using namespace coretest;
+using namespace testsupport;
+using namespace testsupport::posix;
 using Json = nlohmann::ordered_json;
 
 // Fields that are neither the form defaults nor anything a row stores, so that a field a load
@@ -68,7 +71,7 @@ class SettingsStoreTest : public ::testing::Test {
   fs::path KeyFolder() const { return Scratch.Data() / "kestorin-launcher"; }
   fs::path KeyFile() const { return KeyFolder() / "session.key"; }
 
-  ScratchHome Scratch;
+  ScratchFolder Scratch;
 };
 
 TEST_F(SettingsStoreTest, FirstRunKeepsTheFormDefaultsAndCreatesNothing) {
