@@ -92,9 +92,13 @@ void SaveSettings(const SettingsFields& fields, const std::string& version) {
       throw FailedToSetData(SessionName);
     }
   }
-  key->SetProtected(SessionName, protectedSession);
-  // Everything goes to disk at once, so when that fails nothing was stored: the first value
-  // is the one that could not be set.
+  try {
+    key->SetProtected(SessionName, protectedSession);
+  } catch (const std::runtime_error&) {
+    throw FailedToSetData(SessionName);
+  }
+  // A store that keeps everything for one write (a file) stores nothing when that fails: the
+  // first value is then the one that could not be set.
   try {
     key->Commit();
   } catch (const std::runtime_error&) {

@@ -34,10 +34,12 @@ struct SettingsFields {
 // (another user's, a lost key, changed data) loads as empty text.
 std::string LoadSettings(SettingsFields& fields);
 
-// Saves the seven values, all at once: on failure the store keeps what it had. Throws
-// std::runtime_error "Failed to set data for '<name>'": 'Login' when the store cannot be
-// written, 'Session' when the session cannot be protected, the value's own name when the store
-// cannot hold its text. Values of the store that are not among the seven are kept.
+// Saves the seven values, in the store's order. A settings file takes them all at once, so on
+// failure it keeps what it had; the registry takes them one by one, so the values before a
+// refused one are saved. Throws std::runtime_error "Failed to set data for '<name>'": 'Login'
+// when the store cannot be opened or written, 'Session' when the session cannot be protected,
+// the value's own name when the store cannot hold it. Values of the store that are not among
+// the seven are kept.
 void SaveSettings(const SettingsFields& fields, const std::string& version);
 
 // A text value of the store that is not one of the seven (for example "GameFilesBaseUrl"),
