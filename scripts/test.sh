@@ -14,3 +14,4 @@ for variant in plain asan; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+./scripts/test-windows.sh
