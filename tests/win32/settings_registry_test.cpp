@@ -132,6 +132,27 @@ void ExpectFields(const SettingsFields& actual, const SettingsFields& expected) 
   EXPECT_EQ(actual.Session, expected.Session);
 }
 
+// Loads fields and gives the saved version.
+std::string Load(SettingsFields& fields) {
+  LoadSettings(fields);
+  return fields.Version;
+}
+
+// Saves fields with version as the version field's text.
+void Save(SettingsFields fields, const std::string& version) {
+  fields.Version = version;
+  SaveSettings(fields);
+}
+
+// A value of the store that is not one of the seven, or the error reading it gives.
+std::string Extra(const std::string& name) {
+  try {
+    return SavedSettings().Extra(name).value_or("(absent)");
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+}
+
 template <typename Fn>
 std::string ErrorOf(Fn&& fn) {
   try {
@@ -151,10 +172,10 @@ class RegistryStoreTest : public ::testing::Test {
 
 TEST_F(RegistryStoreTest, WithoutTheKeyTheFieldsKeepTheirDefaultsAndNoKeyIsMade) {
   SettingsFields fields;
-  EXPECT_EQ(LoadSettings(fields), "");
+  EXPECT_EQ(Load(fields), "");
   ExpectFields(fields, SettingsFields{});
   EXPECT_EQ(fields.Java, "C:\\Program Files\\Java\\jre7\\bin");
-  EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), std::nullopt);
+  EXPECT_EQ(Extra("GameFilesBaseUrl"), "(absent)");
   EXPECT_FALSE(KeyExists());
 }
 
@@ -252,7 +273,7 @@ std::vector<LoadRow> LoadRows() {
         Sz(L"Version", L"1.6.2"),
         {L"Server", REG_MULTI_SZ, BytesOf(L"a\0b\0", 5 * sizeof(wchar_t))}},
        With({{&F::Login, "L"}, {&F::Java, "J"}, {&F::RMin, "1"}, {&F::RMax, "2"}}),
-       "",
+       "1.6.2",
        "Invalid data type for 'Server'"},
       {"DwordSession",
        {Sz(L"Server", L"S"), Dword(L"Session", 7)},
@@ -268,17 +289,16 @@ TEST_P(RegistryLoadTest, LoadsTheValuesIntoTheFields) {
   const LoadRow& row = GetParam();
   WriteValues(row.Values);
   SettingsFields fields = FieldsBefore();
-  std::string version;
-  EXPECT_EQ(ErrorOf([&] { version = LoadSettings(fields); }), row.Error);
+  EXPECT_EQ(ErrorOf([&] { LoadSettings(fields); }), row.Error);
   ExpectFields(fields, row.Expected);
-  EXPECT_EQ(version, row.Version);
+  EXPECT_EQ(fields.Version, row.Version);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RegistryLoadTest, ::testing::ValuesIn(LoadRows()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RegistryStoreTest, SavingMakesTheKeyAndWritesEachTextAsRegSzWithItsNul) {
-  SaveSettings(SomeFields(), "1.6.2");
+  Save(SomeFields(), "1.6.2");
 
   struct Row {
     const wchar_t* Name;
@@ -302,14 +322,14 @@ TEST_F(RegistryStoreTest, SavingMakesTheKeyAndWritesEachTextAsRegSzWithItsNul) {
   EXPECT_EQ(platform::UnprotectData(sessionBytes), "token:1234567890abcdef");
 
   SettingsFields loaded = FieldsBefore();
-  EXPECT_EQ(LoadSettings(loaded), "1.6.2");
+  EXPECT_EQ(Load(loaded), "1.6.2");
   ExpectFields(loaded, SomeFields());
 }
 
 TEST_F(RegistryStoreTest, EmptyFieldsSaveAsTheNulAloneAndAnEmptySession) {
   SettingsFields empty;
   empty.Login = empty.Java = empty.RMin = empty.RMax = "";
-  SaveSettings(empty, "");
+  Save(empty, "");
   EXPECT_EQ(ReadValue(L"Login").Data, Sz(L"Login", L"").Data);
   EXPECT_EQ(ReadValue(L"Login").Data.size(), sizeof(wchar_t));
   const RawValue session = ReadValue(L"Session");
@@ -317,7 +337,7 @@ TEST_F(RegistryStoreTest, EmptyFieldsSaveAsTheNulAloneAndAnEmptySession) {
   EXPECT_TRUE(session.Data.empty());
 
   SettingsFields loaded = FieldsBefore();
-  EXPECT_EQ(LoadSettings(loaded), "");
+  EXPECT_EQ(Load(loaded), "");
   ExpectFields(loaded, empty);
 }
 
@@ -327,9 +347,10 @@ TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay
   SettingsFields fields;
   LoadSettings(fields);
   ASSERT_EQ(fields.Session, "plain-token-42");
-  EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
+  EXPECT_EQ(Extra("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
+  EXPECT_EQ(Extra("Window"), "Invalid data type for 'Window'");
 
-  SaveSettings(fields, "");
+  Save(fields, "");
   EXPECT_EQ(ReadValue(L"Session").Type, static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(ReadValue(L"GameFilesBaseUrl").Data,
             Sz(L"GameFilesBaseUrl", L"http://127.0.0.1:8080/files/").Data);
