@@ -34,8 +34,10 @@ bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
 // the same folder, are flushed to disk and the temporary file is renamed over path, so the
 // old file stays whole until the new one is complete. On failure the temporary file is
 // removed and a std::runtime_error carries the system's reason ("Cannot write '<path>': ...").
-// The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash lists
-// as hidden and never passes for the file itself.
+// The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash never
+// passes for the file itself (and lists as hidden on POSIX; on Windows a hidden attribute would
+// pass on to the file). Windows replaces with MoveFileEx, written through to the disk; a file
+// another program holds open without sharing it stays as it was, and the write fails.
 // mode is the permission of the new file (POSIX bits, narrowed by the umask; ignored where
 // none exist); it applies to a replaced file too, since the old one is not reused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);

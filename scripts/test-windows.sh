@@ -20,6 +20,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # A locale this machine has: with one it lacks, Wine mangles names outside ASCII.
 export LANG=C.UTF-8
 
+for tool in x86_64-w64-mingw32-g++-posix "$wine" "$wineserver" Xvfb; do
+  command -v "$tool" >/dev/null || {
+    echo "test-windows.sh: $tool is missing; it comes with the Debian packages" \
+      "g++-mingw-w64-x86-64-posix, wine64, fonts-wine and xvfb" >&2
+    exit 1
+  }
+done
+
 xvfb_pid=
 display_file=
 server_started=
