@@ -31,10 +31,12 @@ done
 xvfb_pid=
 display_file=
 server_started=
+prefix_job=
 stop() {
   # The prefix's own server ends every Wine process of the prefix with it; ending its
   # process alone would leave the helpers behind.
   [ -n "$server_started" ] && "$wineserver" -k 2>/dev/null || true
+  [ -z "$prefix_job" ] || wait "$prefix_job" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -44,12 +46,6 @@ stop() {
 }
 trap stop EXIT
 
-echo "== windows build =="
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DKV_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" -j "$jobs"
-
-echo "== windows tests (wine) =="
 # An X server for the windows of the tests; it tells the display it took through a file.
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
@@ -61,14 +57,24 @@ done
 [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 
-# The prefix, in the order that leaves it whole: made once and waited for, then a server that
-# stays for all the tests, then the prefix started on it.
+# A new prefix is made while the program builds: first made whole and its server waited for;
+# only then (below) a server that stays for all the tests, and the prefix started on it.
 server_started=1
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  "$wine" wineboot -i >/dev/null 2>&1
-  "$wineserver" -w
+  { "$wine" wineboot -i >/dev/null 2>&1 && "$wineserver" -w; } &
+  prefix_job=$!
 fi
+
+echo "== windows build =="
+# No debug information: nobody debugs the tests under Wine, and it would only weigh down the
+# compiler and the static links.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+echo "== windows tests (wine) =="
+[ -z "$prefix_job" ] || wait "$prefix_job" || { echo "the Wine prefix was not made" >&2; exit 1; }
 "$wineserver" -p
 "$wine" wineboot >/dev/null 2>&1
 # Wine lists names that begin with "." as hidden, as a Unix file browser would; Windows does
