@@ -2,11 +2,12 @@
 // window (bench/bare_window.cpp) started the same way. It needs an X display; without one, run
 // it under a virtual X server:
 //   xvfb-run -a ./build/bench/startup_bench [rounds]
-// Each round starts, in turn, the bare window, the launcher of a first run (a scratch home with
-// nothing in it) and the launcher of a returning user (saved settings with a protected session,
-// one installed version). Each start is timed from the spawn to the MapNotify of the program's
-// top-level window, seen on the root window; the program is then killed. The order rotates from
-// round to round, so that no contender always runs right after the same other one.
+// Each round starts, in turn, the bare window, the bare window with one line of text (the part
+// of the launcher's start that any window with text pays: fonts), the launcher of a first run
+// (a scratch home with nothing in it) and the launcher of a returning user (saved settings with
+// a protected session, one installed version). Each start is timed from the spawn to the MapNotify
+// of the program's top-level window, seen on the root window; the program is then killed. The order
+// rotates from round to round, so that no contender always runs right after the same other one.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/SettingsStore.h"
@@ -43,6 +45,9 @@ constexpr int DefaultRounds = 40;
 constexpr std::chrono::seconds MapTimeLimit{20};
 // How often the wait for a window looks whether the program has ended instead.
 constexpr int ExitCheckMilliseconds = 50;
+// A pause before each start: the system is still busy for a while after the last program
+// ended (its memory handed back, the X server cleaning up), and a start right away pays for it.
+constexpr std::chrono::milliseconds SettleTime{200};
 constexpr mode_t PrivateFolderMode = 0700;
 
 const char* const LauncherTitle = "Kestorin Vantrel 4.1";
@@ -51,6 +56,7 @@ const char* const BareTitle = "bare_window";
 struct Contender {
   std::string Label;
   std::string Program;
+  std::vector<std::string> Arguments;
   std::string Title;  // of the window whose map ends the timing
   fs::path Home;      // HOME; the XDG folders lie below it, as by default
   std::vector<double> Milliseconds;
@@ -77,14 +83,39 @@ class MapWatch {
   MapWatch(const MapWatch&) = delete;
   MapWatch& operator=(const MapWatch&) = delete;
 
-  // Forgets what happened before a new program starts (the last one's windows going away).
+  // Forgets what happened before a new program starts.
   void Forget() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(Connection_)) std::free(event);
   }
 
+  // Waits until the server has destroyed window, which it does when the program that made it
+  // is gone, and has dealt with everything before. The next start then finds the server idle
+  // rather than still cleaning up after the last one.
+  void WaitForDestroy(xcb_window_t window) {
+    const Clock::time_point limit = Clock::now() + MapTimeLimit;
+    while (Clock::now() < limit && !xcb_connection_has_error(Connection_)) {
+      bool destroyed = false;
+      while (xcb_generic_event_t* event = xcb_poll_for_event(Connection_)) {
+        if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
+          destroyed = true;
+        std::free(event);
+      }
+      if (destroyed) break;
+      pollfd watched{xcb_get_file_descriptor(Connection_), POLLIN, 0};
+      ::poll(&watched, 1, ExitCheckMilliseconds);
+    }
+    std::free(xcb_get_input_focus_reply(Connection_, xcb_get_input_focus(Connection_), nullptr));
+  }
+
+  struct Map {
+    Clock::time_point At;
+    xcb_window_t Window;
+  };
+
   // When the program pid mapped its first top-level window. That window must be titled title:
   // anything else (an error box before the window) would time something else.
-  Clock::time_point WaitForMap(pid_t pid, const std::string& title) {
+  Map WaitForMap(pid_t pid, const std::string& title) {
     const Clock::time_point limit = Clock::now() + MapTimeLimit;
     for (;;) {
       while (xcb_generic_event_t* event = xcb_poll_for_event(Connection_)) {
@@ -97,7 +128,7 @@ class MapWatch {
         if (shown != title)
           throw std::runtime_error("the first window shown is '" + shown + "', not '" + title +
                                    "'");
-        return seen;
+        return {seen, map->window};
       }
       if (xcb_connection_has_error(Connection_))
         throw std::runtime_error("the X display went away");
@@ -173,7 +204,10 @@ pid_t Start(const Contender& contender, const std::vector<std::string>& environm
   for (const std::string& variable : environment)
     envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
-  std::vector<char*> argv{const_cast<char*>(contender.Program.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(contender.Program.c_str())};
+  for (const std::string& argument : contender.Arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -197,10 +231,11 @@ void Stop(pid_t pid) {
 
 double TimeOneStart(MapWatch& watch, const Contender& contender,
                     const std::vector<std::string>& environment, const fs::path& log) {
+  std::this_thread::sleep_for(SettleTime);
   watch.Forget();
   const Clock::time_point start = Clock::now();
   const pid_t pid = Start(contender, environment, log);
-  Clock::time_point mapped;
+  MapWatch::Map mapped;
   try {
     mapped = watch.WaitForMap(pid, contender.Title);
   } catch (const std::runtime_error& error) {
@@ -210,7 +245,8 @@ double TimeOneStart(MapWatch& watch, const Contender& contender,
     throw std::runtime_error(contender.Label + ": " + error.what() + "\n" + text);
   }
   Stop(pid);
-  return std::chrono::duration<double, std::milli>(mapped - start).count();
+  watch.WaitForDestroy(mapped.Window);
+  return std::chrono::duration<double, std::milli>(mapped.At - start).count();
 }
 
 // The saved state of a returning user: the seven settings with a protected session, written
@@ -268,12 +304,18 @@ int main(int argc, char** argv) {
   ::chmod(runtimeFolder.c_str(), PrivateFolderMode);
 
   std::vector<Contender> contenders{
-      {"bare Qt window", KV_BARE_WINDOW_PROGRAM, BareTitle, root / "bare", {}},
-      {"launcher, first run", KV_LAUNCHER_PROGRAM, LauncherTitle, root / "first", {}},
-      {"launcher, returning user", KV_LAUNCHER_PROGRAM, LauncherTitle, root / "returning", {}},
+      {"bare Qt window", KV_BARE_WINDOW_PROGRAM, {}, BareTitle, root / "bare", {}},
+      {"bare window, one label",
+       KV_BARE_WINDOW_PROGRAM,
+       {"--label"},
+       BareTitle,
+       root / "label",
+       {}},
+      {"launcher, first run", KV_LAUNCHER_PROGRAM, {}, LauncherTitle, root / "first", {}},
+      {"launcher, returning user", KV_LAUNCHER_PROGRAM, {}, LauncherTitle, root / "returning", {}},
   };
   for (const Contender& contender : contenders) fs::create_directories(contender.Home);
-  WriteReturningUser(contenders[2].Home);
+  WriteReturningUser(contenders[3].Home);
 
   int status = 0;
   try {
@@ -293,13 +335,14 @@ int main(int argc, char** argv) {
       }
     }
     const double bare = Median(contenders[0].Milliseconds);
+    const double label = Median(contenders[1].Milliseconds);
     std::printf("start to window on the screen (spawn to MapNotify), %d runs each:\n", rounds);
-    std::printf("  %-26s %8s %18s %8s\n", "", "median", "10% .. 90%", "ratio");
+    std::printf("  %-26s %8s %18s %8s %8s\n", "", "median", "10% .. 90%", "x bare", "x label");
     for (const Contender& contender : contenders) {
       const double median = Median(contender.Milliseconds);
-      std::printf("  %-26s %5.1f ms   %5.1f .. %5.1f ms %7.2fx\n", contender.Label.c_str(), median,
-                  Quantile(contender.Milliseconds, 0.1), Quantile(contender.Milliseconds, 0.9),
-                  median / bare);
+      std::printf("  %-26s %5.1f ms   %5.1f .. %5.1f ms %7.2fx %7.2fx\n", contender.Label.c_str(),
+                  median, Quantile(contender.Milliseconds, 0.1),
+                  Quantile(contender.Milliseconds, 0.9), median / bare, median / label);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup_bench: %s\n", error.what());
