@@ -1,10 +1,12 @@
 #include "anim/TFormThread.h"
 
 #include "anim/Bounce.h"
+#include "platform/ThreadPriority.h"
 
 TFormThread::TFormThread(AnimatedWindow& window) : Window_(window) {}
 
 void TFormThread::Execute() {
+  const platform::FinePauses fine;
   BounceSequence bounce;
   while (bounce.Next()) {
     BounceHeight = bounce.Height();

@@ -53,7 +53,8 @@ int main() {
   SettingsFields fields;
   fields.Session = "token:0123456789abcdef0123456789abcdef";
   auto start = Clock::now();
-  for (int i = 0; i < SettingsRounds; ++i) SaveSettings(fields, "1.6.2");
+  fields.Version = "1.6.2";
+  for (int i = 0; i < SettingsRounds; ++i) SaveSettings(fields);
   std::printf("%-34s %6d saves   %8.3f ms/save\n", "SaveSettings (with session)", SettingsRounds,
               Seconds(start) * MillisecondsPerSecond / SettingsRounds);
   start = Clock::now();

@@ -266,7 +266,8 @@ void WriteReturningUser(const fs::path& home) {
   fields.Login = "Player";
   fields.Server = "127.0.0.1:25565";
   fields.Session = "token:0123456789abcdef0123456789abcdef";
-  SaveSettings(fields, "1.6.2");
+  fields.Version = "1.6.2";
+  SaveSettings(fields);
   fs::create_directories(home / ".minecraft/versions/1.6.2");
   std::ofstream(home / ".minecraft/versions/1.6.2/1.6.2.jar") << "client";
   for (const auto& [name, value] : saved) {

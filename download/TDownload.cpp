@@ -7,6 +7,7 @@
 #include "anim/HandOff.h"
 #include "download/Manifest.h"
 #include "platform/FileSystem.h"
+#include "platform/ThreadPriority.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ TDownload::TDownload(DownloadWindow& window, DownloadJob job)
 void TDownload::Execute() {
   if (!FetchAll()) return;
   Synchronize([this] { Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information); });
+  const platform::FinePauses fine;
   RunCollapse(CollapseHeight, [this] {
     Synchronize([this] { CollapseStep(); });
     Pause();

@@ -1,13 +1,17 @@
-// Draws the launcher's pictures: the grinning face on the launch button (face.png, 32 x 32,
-// 24-bit on white, white drawn transparent by the window) and the program icon (icon-16.png,
-// icon-32.png, 32-bit with transparency). Run once when the drawing changes:
+// Draws the launcher's pictures: the grinning face on the launch button (face.png, and
+// face.bmp for the Windows program; 32 x 32, 24-bit on white, white drawn transparent by the
+// window) and the program icon (icon-16.png, icon-32.png, and both in kestorin.ico for the
+// Windows program; 32-bit with transparency). Run once when the drawing changes:
 //   cmake --build build --target kv_draw_icons && ./build/res/kv_draw_icons res
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -57,10 +61,59 @@ bool SaveButtonPicture(const QString& folder) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   DrawFace(painter);
   painter.end();
-  return image.save(folder + "/face.png");
+  return image.save(folder + "/face.png") && image.save(folder + "/face.bmp", "BMP");
 }
 
-bool SaveIcon(const QString& folder, int size) {
+void PutLittleEndian(QByteArray& bytes, quint32 value, int size) {
+  for (int i = 0; i < size; ++i) bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon file holding the pictures, each as a 32-bit bitmap with its alpha (the form
+// every Windows version reads), largest last.
+bool SaveWindowsIcon(const QString& folder, const std::vector<QImage>& pictures) {
+  constexpr int HeaderSize = 6;
+  constexpr int EntrySize = 16;
+  constexpr int InfoHeaderSize = 40;
+  std::vector<QByteArray> images;
+  for (const QImage& source : pictures) {
+    const QImage picture = source.convertToFormat(QImage::Format_ARGB32);
+    const int size = picture.width();
+    QByteArray image;
+    PutLittleEndian(image, InfoHeaderSize, 4);
+    PutLittleEndian(image, size, 4);
+    PutLittleEndian(image, 2 * size, 4);  // the colours and the mask below them
+    PutLittleEndian(image, 1, 2);
+    PutLittleEndian(image, 32, 2);
+    for (int i = 0; i < 6; ++i) PutLittleEndian(image, 0, 4);
+    for (int y = size - 1; y >= 0; --y)  // bottom row first
+      for (int x = 0; x < size; ++x) PutLittleEndian(image, picture.pixel(x, y), 4);
+    // The alpha decides; the mask is all zeros, rows padded to 32 bits.
+    image.append(QByteArray(((size + 31) / 32) * 4 * size, '\0'));
+    images.push_back(image);
+  }
+  QByteArray file;
+  PutLittleEndian(file, 0, 2);
+  PutLittleEndian(file, 1, 2);  // an icon, not a cursor
+  PutLittleEndian(file, static_cast<quint32>(images.size()), 2);
+  quint32 offset = HeaderSize + EntrySize * static_cast<quint32>(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int size = pictures[i].width();
+    file.append(char(size));
+    file.append(char(size));
+    file.append(char(0));  // no palette
+    file.append(char(0));
+    PutLittleEndian(file, 1, 2);
+    PutLittleEndian(file, 32, 2);
+    PutLittleEndian(file, static_cast<quint32>(images[i].size()), 4);
+    PutLittleEndian(file, offset, 4);
+    offset += static_cast<quint32>(images[i].size());
+  }
+  for (const QByteArray& image : images) file.append(image);
+  QFile out(folder + "/kestorin.ico");
+  return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+QImage DrawIcon(int size) {
   QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -68,14 +121,21 @@ bool SaveIcon(const QString& folder, int size) {
   painter.scale(qreal(size) / DesignSize, qreal(size) / DesignSize);
   DrawFace(painter);
   painter.end();
-  return image.save(folder + QString("/icon-%1.png").arg(size));
+  return image;
+}
+
+bool SaveIcons(const QString& folder) {
+  const QImage small = DrawIcon(16);
+  const QImage large = DrawIcon(32);
+  return small.save(folder + "/icon-16.png") && large.save(folder + "/icon-32.png") &&
+         SaveWindowsIcon(folder, {small, large});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
-  if (!SaveButtonPicture(folder) || !SaveIcon(folder, 16) || !SaveIcon(folder, 32)) {
+  if (!SaveButtonPicture(folder) || !SaveIcons(folder)) {
     std::fprintf(stderr, "kv_draw_icons: cannot write the pictures into %s\n", argv[1]);
     return 1;
   }

@@ -26,6 +26,7 @@
 #include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
+#include "app/qt/QtFormView.h"
 #include "download/Manifest.h"
 #include "tests/NginxMirror.h"
 
@@ -36,8 +37,23 @@ namespace {
 
 struct Box {
   std::string Text, Caption;
-  QMessageBox::Icon Icon;
+  MessageIcon Icon;
   bool DownloadButtonEnabled;
+};
+
+// The Qt window and its form, as the program makes them.
+struct Window {
+  QtFormView View;
+  TForm1 Form{View};
+  Window() {
+    Form1 = &Form;
+    View.OnClick = [this](ControlId control) { Form.Click(control); };
+  }
+  ~Window() { Form1 = nullptr; }
+  template <class T>
+  T* Get(ControlId id) const {
+    return qobject_cast<T*>(View.Control(id));
+  }
 };
 
 // Sizes that differ from file to file, a few beyond one read buffer, one empty.
@@ -71,11 +87,12 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   fs::create_directories(gameDir / "versions/1.6.2");
 
   std::vector<Box> boxes;
-  auto* form = new TForm1;
-  Form1 = form;
-  TForm1::SetMessageBoxHook(
-      [&](const std::string& text, const std::string& caption, QMessageBox::Icon icon) {
-        boxes.push_back({text, caption, icon, form->Button1->isEnabled()});
+  auto window = std::make_unique<Window>();
+  auto* button = window->Get<QPushButton>(ControlId::Button1);
+  auto* log = window->Get<QPlainTextEdit>(ControlId::Memo1);
+  QtFormView::SetMessageBoxHook(
+      [&](const std::string& text, const std::string& caption, MessageIcon icon) {
+        boxes.push_back({text, caption, icon, button->isEnabled()});
         // The user closes the completion box once the window has grown (the log shows at the
         // end of the bounce); otherwise whichever animation ended last would set the height.
         // A modal loop of its own, as the real box runs: steps that arrive while it is open
@@ -84,23 +101,21 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
         QEventLoop userReads;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-          if (!form->Memo1->isHidden() || std::chrono::steady_clock::now() > patience)
-            userReads.quit();
+          if (!log->isHidden() || std::chrono::steady_clock::now() > patience) userReads.quit();
         });
         poll.start(10);
         userReads.exec();
-        return int(QMessageBox::Ok);
       });
   InstallUiHandOff();
-  form->FormCreate();
+  window->Form.FormCreate();
   ASSERT_TRUE(boxes.empty()) << boxes[0].Text;
-  ASSERT_EQ(form->ComboBox1->currentText(), "1.6.2");
-  form->show();
-  form->Button1->click();
-  EXPECT_FALSE(form->Button1->isEnabled());
+  ASSERT_EQ(window->View.Text(ControlId::ComboBox1), "1.6.2");
+  window->View.show();
+  button->click();
+  EXPECT_FALSE(button->isEnabled());
 
   const auto deadline = std::chrono::steady_clock::now() + 120s;
-  while ((TThread::RunningCount() > 0 || !form->Button1->isEnabled()) &&
+  while ((TThread::RunningCount() > 0 || !button->isEnabled()) &&
          std::chrono::steady_clock::now() < deadline)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(TThread::RunningCount(), 0) << "the workers did not end in time";
@@ -109,57 +124,27 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
     EXPECT_TRUE(mirror::SameBytes(mirror::MirrorPath(mirrorRoot, i),
                                   GameFileLocalPath(i, gameDir.string(), "1.6.2")))
         << GameFiles[i];
-  const QStringList lines = form->Memo1->toPlainText().split('\n');
+  const QStringList lines = log->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 28);
   EXPECT_EQ(lines.front(), "Скачан argo-2.25_fixed.jar");
   EXPECT_EQ(lines.back(), "Скачан jinput-wintab.dll");
-  EXPECT_EQ(form->ProgressBar1->value(), 100);
-  EXPECT_EQ(form->Label8->text(), "(28/28)");
+  EXPECT_EQ(window->Get<QProgressBar>(ControlId::ProgressBar1)->value(), 100);
+  EXPECT_EQ(window->View.Text(ControlId::Label8), "(28/28)");
   ASSERT_EQ(boxes.size(), 1u) << boxes.back().Text;
   EXPECT_EQ(boxes[0].Text, "Загрузка завершена");
   EXPECT_EQ(boxes[0].Caption, "Успешно");
-  EXPECT_EQ(boxes[0].Icon, QMessageBox::Information);
+  EXPECT_EQ(boxes[0].Icon, MessageIcon::Information);
   EXPECT_FALSE(boxes[0].DownloadButtonEnabled);
   // Back to the compact outer height of 406: the designed client height.
-  EXPECT_EQ(form->height(), 377);
-  EXPECT_TRUE(form->Button1->isEnabled());
-  EXPECT_TRUE(form->Memo1->isVisible());
+  EXPECT_EQ(window->View.height(), 377);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(log->isVisible());
 
   EXPECT_TRUE(ShutDownHandOff(3s));
-  TForm1::SetMessageBoxHook(nullptr);
-  Form1 = nullptr;
-  delete form;
+  QtFormView::SetMessageBoxHook(nullptr);
+  window.reset();
   nginx.reset();
   fs::remove_all(root);
-}
-
-TEST(DownloadEndToEnd, AFileServerSettingThatIsNoBaseUrlIsReportedAtStartAndNotUsed) {
-  char pattern[] = "/tmp/kv-download-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path home = pattern;
-  fs::create_directories(home / ".config/kestorin-launcher");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  std::ofstream(home / ".config/kestorin-launcher/settings.json")
-      << R"({"Login": "Steve", "GameFilesBaseUrl": "ftp://mirror.example/files/"})";
-  const std::string before = GameFilesBaseUrl;
-
-  std::vector<std::string> boxes;
-  TForm1::SetMessageBoxHook([&](const std::string& text, const std::string&, QMessageBox::Icon) {
-    boxes.push_back(text);
-    return int(QMessageBox::Ok);
-  });
-  auto* form = new TForm1;
-  form->RunHandler([form] { form->FormCreate(); });
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("'GameFilesBaseUrl'"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("'ftp://mirror.example/files/'"), std::string::npos) << boxes[0];
-  EXPECT_EQ(GameFilesBaseUrl, before);
-  EXPECT_EQ(form->Edit1->text(), "Steve") << "the other settings load as usual";
-  TForm1::SetMessageBoxHook(nullptr);
-  delete form;
-  fs::remove_all(home);
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 // The launch button end to end: the window's fields in, a stand-in Java program started with
 // the arguments and working folder the Java runtime must receive, or a box saying why not.
-// Runs on Qt's offscreen platform; message boxes are recorded, not shown.
+// The form runs over a fake window; message boxes are recorded.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <cerrno>
 #include <system_error>
 
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "launch_test_support.h"
+#include "tests/FakeFormView.h"
 
 namespace {
 
@@ -27,11 +23,12 @@ using launchtest::WriteFile;
 using launchtest::WriteStandIn;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
+using enum ControlId;
 
 struct Box {
   std::string Text;
   std::string Caption;
-  QMessageBox::Icon Icon;
+  MessageIcon Icon;
   friend bool operator==(const Box&, const Box&) = default;
 };
 
@@ -47,7 +44,8 @@ class LaunchClickTest : public ::testing::Test {
   fs::path Record = Scratch.Path() / "record";
   std::string JavaFolder = Scratch / "jre/bin";
   std::string Library, Client;
-  TForm1* Form = nullptr;
+  FakeFormView View;
+  TForm1 Form{View};
   std::vector<Box> Boxes;
 
   void SetUp() override {
@@ -59,26 +57,17 @@ class LaunchClickTest : public ::testing::Test {
     fs::create_directories(GameDir + "/versions/no-client");
     WriteStandIn(JavaFolder + "/java", Record);
 
-    TForm1::SetMessageBoxHook(
-        [this](const std::string& text, const std::string& caption, QMessageBox::Icon icon) {
-          Boxes.push_back({text, caption, icon});
-          return int(QMessageBox::Ok);
-        });
-    Form = new TForm1;
-    Form1 = Form;
-    Form->Edit1->setText("Player");
-    Form->Edit2->setText(QString::fromStdString(JavaFolder));
-    Form->Edit3->setText("512");
-    Form->Edit4->setText("1024");
-    Form->ComboBox1->setEditText("1.6.2");
+    View.WhileBoxIsOpen = [this](const FakeFormView::Box& box) {
+      Boxes.push_back({box.Text, box.Caption, box.Icon});
+    };
+    View.SetText(Edit1, "Player");
+    View.SetText(Edit2, JavaFolder);
+    View.SetText(Edit3, "512");
+    View.SetText(Edit4, "1024");
+    View.SetText(ComboBox1, "1.6.2");
   }
 
-  void TearDown() override {
-    TForm1::SetMessageBoxHook(nullptr);
-    delete Form;
-    Form1 = nullptr;
-    GameDir.clear();
-  }
+  void TearDown() override { GameDir.clear(); }
 
   // The working folder and the arguments of the next start of the stand-in.
   Strings NextStart() {
@@ -108,9 +97,9 @@ class LaunchClickTest : public ::testing::Test {
 };
 
 TEST_F(LaunchClickTest, StartsJavaWithTheFieldsInTheGameFolder) {
-  Form->Edit5->setText("mc.example.org:25566");
-  Form->Edit7->setText("token of two");
-  Form->BitBtn1->click();
+  View.SetText(Edit5, "mc.example.org:25566");
+  View.SetText(Edit7, "token of two");
+  Form.Click(BitBtn1);
 
   EXPECT_EQ(NextStart(), Joined(JavaOptions(), {"--username", "Player", "--session", "token", "of",
                                                 "two", "--server", "mc.example.org", "--port",
@@ -119,10 +108,10 @@ TEST_F(LaunchClickTest, StartsJavaWithTheFieldsInTheGameFolder) {
   EXPECT_TRUE(Boxes.empty());
 
   // Every click that passes the checks starts one more game.
-  Form->Edit1->clear();
-  Form->Edit5->clear();
-  Form->Edit7->clear();
-  Form->BitBtn1->click();
+  View.SetText(Edit1, "");
+  View.SetText(Edit5, "");
+  View.SetText(Edit7, "");
+  Form.Click(BitBtn1);
   EXPECT_EQ(NextStart(), Joined(JavaOptions(), {"--version", "1.6.2"}));
   EXPECT_EQ(Starts(), 2u);
 }
@@ -139,26 +128,26 @@ TEST_F(LaunchClickTest, RefusesAVersionThatIsNotInstalledAndStartsNothing) {
                               {"", "Клиент не найден!"}};
   for (const Row& row : rows) {
     Boxes.clear();
-    Form->ComboBox1->setEditText(QString::fromStdString(row.Version));
-    Form->BitBtn1->click();
-    EXPECT_EQ(Boxes, (std::vector<Box>{{row.Text, "Ошибка!", QMessageBox::Critical}}))
+    View.SetText(ComboBox1, row.Version);
+    Form.Click(BitBtn1);
+    EXPECT_EQ(Boxes, (std::vector<Box>{{row.Text, "Ошибка!", MessageIcon::Error}}))
         << '"' << row.Version << '"';
   }
 
   // A start after the refusals is the first one.
-  Form->ComboBox1->setEditText("1.6.2");
-  Form->BitBtn1->click();
+  View.SetText(ComboBox1, "1.6.2");
+  Form.Click(BitBtn1);
   NextStart();
   EXPECT_EQ(Starts(), 1u);
 }
 
 TEST_F(LaunchClickTest, JavaThatCannotStartIsReportedInABox) {
   const std::string missing = Scratch / "no-jre/bin";
-  Form->Edit2->setText(QString::fromStdString(missing));
-  Form->BitBtn1->click();
+  View.SetText(Edit2, missing);
+  Form.Click(BitBtn1);
   EXPECT_EQ(Boxes, (std::vector<Box>{{"Не удалось запустить " + missing + "/java:\n" +
                                           std::generic_category().message(ENOENT),
-                                      "Ошибка!", QMessageBox::Critical}}));
+                                      "Ошибка!", MessageIcon::Error}}));
 }
 
 TEST_F(LaunchClickTest, DebugStartRunsJavaInATerminal) {
@@ -166,8 +155,8 @@ TEST_F(LaunchClickTest, DebugStartRunsJavaInATerminal) {
   WriteStandIn(Scratch / "terminal", terminalRecord);
   EnvironmentGuard terminal("TERMINAL", (Scratch / "terminal").c_str());
 
-  Form->RadioButton2->setChecked(true);
-  Form->BitBtn1->click();
+  View.CheckRadio(RadioButton2);
+  Form.Click(BitBtn1);
   ASSERT_TRUE(WaitForFile(terminalRecord / "args"));
   Strings expected = JavaOptions();
   expected.insert(expected.begin() + 1, {"-e", JavaFolder + "/java"});
@@ -177,11 +166,3 @@ TEST_F(LaunchClickTest, DebugStartRunsJavaInATerminal) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The window is tested off screen, also when the suite is run outside CTest.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

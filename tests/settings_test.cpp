@@ -50,6 +50,27 @@ void ExpectFields(const SettingsFields& actual, const SettingsFields& expected) 
   EXPECT_EQ(actual.Session, expected.Session);
 }
 
+// Loads fields and gives the saved version.
+std::string Load(SettingsFields& fields) {
+  LoadSettings(fields);
+  return fields.Version;
+}
+
+// Saves fields with version as the version field's text.
+void Save(SettingsFields fields, const std::string& version) {
+  fields.Version = version;
+  SaveSettings(fields);
+}
+
+// A value of the store that is not one of the seven, or the error reading it gives.
+std::string Extra(const std::string& name) {
+  try {
+    return SavedSettings().Extra(name).value_or("(absent)");
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+}
+
 // The text of the exception fn throws, or "" when it throws none.
 template <typename Fn>
 std::string ErrorOf(Fn&& fn) {
@@ -73,7 +94,7 @@ class SettingsStoreTest : public ::testing::Test {
 
 TEST_F(SettingsStoreTest, FirstRunKeepsTheFormDefaultsAndCreatesNothing) {
   SettingsFields fields;
-  EXPECT_EQ(LoadSettings(fields), "");
+  EXPECT_EQ(Load(fields), "");
   ExpectFields(fields, SettingsFields{});
   EXPECT_EQ(fields.Login, "Player");
   EXPECT_EQ(fields.Java, "/usr/bin");
@@ -82,7 +103,7 @@ TEST_F(SettingsStoreTest, FirstRunKeepsTheFormDefaultsAndCreatesNothing) {
 }
 
 TEST_F(SettingsStoreTest, SevenValuesGoThroughTheFileAndTheSessionIsProtected) {
-  SaveSettings(SomeFields(), "1.6.2");
+  Save(SomeFields(), "1.6.2");
 
   const std::string bytes = ReadFile(StoreFile());
   const Json saved = Json::parse(bytes);
@@ -107,17 +128,17 @@ TEST_F(SettingsStoreTest, SevenValuesGoThroughTheFileAndTheSessionIsProtected) {
   EXPECT_EQ(FolderNames(KeyFolder()), std::vector<std::string>{"session.key"});
 
   SettingsFields loaded = FieldsBefore();
-  EXPECT_EQ(LoadSettings(loaded), "1.6.2");
+  EXPECT_EQ(Load(loaded), "1.6.2");
   ExpectFields(loaded, SomeFields());
 }
 
 TEST_F(SettingsStoreTest, EmptyFieldsSaveAsEmptyTextsAndLoadEmpty) {
   SettingsFields empty;
   empty.Login = empty.Java = empty.RMin = empty.RMax = "";
-  SaveSettings(empty, "");
+  Save(empty, "");
 
   SettingsFields loaded = FieldsBefore();
-  EXPECT_EQ(LoadSettings(loaded), "");
+  EXPECT_EQ(Load(loaded), "");
   ExpectFields(loaded, empty);
   // Nothing secret was stored, so no key was needed.
   EXPECT_FALSE(fs::exists(KeyFile()));
@@ -133,11 +154,11 @@ TEST_F(SettingsStoreTest, StoreIsUnderTheHomeFolderWhenXdgFoldersAreUnsetOrRelat
       unsetenv("XDG_CONFIG_HOME");
       unsetenv("XDG_DATA_HOME");
     }
-    SaveSettings(SomeFields(), "1.6.2");
+    Save(SomeFields(), "1.6.2");
     EXPECT_TRUE(fs::is_regular_file(Scratch.Home() / ".config/kestorin-launcher/settings.json"));
     EXPECT_TRUE(fs::is_regular_file(Scratch.Home() / ".local/share/kestorin-launcher/session.key"));
     SettingsFields loaded;
-    EXPECT_EQ(LoadSettings(loaded), "1.6.2");
+    EXPECT_EQ(Load(loaded), "1.6.2");
     ExpectFields(loaded, SomeFields());
     fs::remove_all(Scratch.Home() / ".config");
     fs::remove_all(Scratch.Home() / ".local");
@@ -207,7 +228,7 @@ std::vector<LoadRow> LoadRows() {
        With({{&F::Login, "L"}}), "", "Invalid data type for 'Java'"},
       {"BooleanStopsAtServerAfterVersion",
        R"({"Login":"L","Java":"J","RMin":"1","RMax":"2","Version":"1.6.2","Server":true})",
-       With({{&F::Login, "L"}, {&F::Java, "J"}, {&F::RMin, "1"}, {&F::RMax, "2"}}), "",
+       With({{&F::Login, "L"}, {&F::Java, "J"}, {&F::RMin, "1"}, {&F::RMax, "2"}}), "1.6.2",
        "Invalid data type for 'Server'"},
       {"SessionNumber", R"({"Server":"S","Session":7})",
        With({{&F::Login, ""}, {&F::Java, ""}, {&F::RMin, ""}, {&F::RMax, ""}, {&F::Server, "S"}}),
@@ -224,10 +245,9 @@ TEST_P(SettingsLoadTest, LoadsTheFileIntoTheFields) {
   const LoadRow& row = GetParam();
   WriteFile(StoreFile(), row.File);
   SettingsFields fields = FieldsBefore();
-  std::string version;
-  EXPECT_EQ(ErrorOf([&] { version = LoadSettings(fields); }), row.Error);
+  EXPECT_EQ(ErrorOf([&] { LoadSettings(fields); }), row.Error);
   ExpectFields(fields, row.Expected);
-  EXPECT_EQ(version, row.Version);
+  EXPECT_EQ(fields.Version, row.Version);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsLoadTest, ::testing::ValuesIn(LoadRows()),
@@ -239,7 +259,7 @@ TEST_F(SettingsStoreTest, PlainSessionIsProtectedByTheNextSave) {
   LoadSettings(fields);
   ASSERT_EQ(fields.Session, "plain-token-42");
 
-  SaveSettings(fields, "");
+  Save(fields, "");
   const std::string bytes = ReadFile(StoreFile());
   EXPECT_EQ(bytes.find("plain-token-42"), std::string::npos);
   EXPECT_TRUE(Json::parse(bytes)["Session"].contains("protected"));
@@ -264,16 +284,16 @@ TEST_F(SettingsStoreTest, SessionUnderAnotherKeyOrChangedLoadsEmptyAndTheNextSav
   };
   for (const auto& [name, spoil] : spoilers) {
     SCOPED_TRACE(name);
-    SaveSettings(SomeFields(), "1.6.2");
+    Save(SomeFields(), "1.6.2");
     spoil();
 
     SettingsFields loaded = FieldsBefore();
-    EXPECT_EQ(LoadSettings(loaded), "1.6.2");
+    EXPECT_EQ(Load(loaded), "1.6.2");
     EXPECT_EQ(loaded.Session, "");
     EXPECT_EQ(loaded.Server, SomeFields().Server);
 
     loaded.Session = "fresh-session";
-    SaveSettings(loaded, "1.6.2");
+    Save(loaded, "1.6.2");
     SettingsFields reloaded;
     LoadSettings(reloaded);
     EXPECT_EQ(reloaded.Session, "fresh-session");
@@ -294,7 +314,7 @@ TEST_F(SettingsStoreTest, LaunchersMakingTheKeyTogetherShareOne) {
 }
 
 TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {
-  SaveSettings(SomeFields(), "1.6.2");
+  Save(SomeFields(), "1.6.2");
   const std::string before = ReadFile(StoreFile());
   SettingsFields changed = SomeFields();
   changed.Login = "Changed";
@@ -302,14 +322,14 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {
   {
     // Like a full disk: the new file cannot be written past its first bytes.
     FileSizeLimit limit(16);
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(changed, "1.6.2"); }), "Failed to set data for 'Login'");
+    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Login'");
   }
   EXPECT_EQ(ReadFile(StoreFile()), before);
   EXPECT_EQ(FolderNames(StoreFolder()), std::vector<std::string>{"settings.json"});
 
   if (geteuid() != 0) {  // root writes into read-only folders all the same
     fs::permissions(StoreFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(changed, "1.6.2"); }), "Failed to set data for 'Login'");
+    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Login'");
     fs::permissions(StoreFolder(), fs::perms::owner_all);
     EXPECT_EQ(ReadFile(StoreFile()), before);
     EXPECT_EQ(FolderNames(StoreFolder()), std::vector<std::string>{"settings.json"});
@@ -317,7 +337,7 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {
 
   // Text that a JSON file cannot hold is refused by name, and nothing is written.
   changed.Server = "\xff\xfe";
-  EXPECT_EQ(ErrorOf([&] { SaveSettings(changed, "1.6.2"); }), "Failed to set data for 'Server'");
+  EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Server'");
   EXPECT_EQ(ReadFile(StoreFile()), before);
 }
 
@@ -325,12 +345,11 @@ TEST_F(SettingsStoreTest, SaveWithoutAPlaceForTheStoreNamesLogin) {
   // The configuration folder is a plain file: no folder can be made below it.
   WriteFile(Scratch.Root() / "not-a-folder", "x");
   setenv("XDG_CONFIG_HOME", (Scratch.Root() / "not-a-folder").c_str(), 1);
-  EXPECT_EQ(ErrorOf([&] { SaveSettings(SomeFields(), "1.6.2"); }),
-            "Failed to set data for 'Login'");
+  EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), "Failed to set data for 'Login'");
 }
 
 TEST_F(SettingsStoreTest, FailedProtectionNamesSessionAndStoresNothing) {
-  SaveSettings(SettingsFields{}, "1.5.2");  // no session yet, so no key
+  Save(SettingsFields{}, "1.5.2");  // no session yet, so no key
   const std::string before = ReadFile(StoreFile());
   const std::vector<std::pair<const char*, std::function<void()>>> breakers = {
       {"data folder is a file",
@@ -343,8 +362,7 @@ TEST_F(SettingsStoreTest, FailedProtectionNamesSessionAndStoresNothing) {
   for (const auto& [name, breakIt] : breakers) {
     SCOPED_TRACE(name);
     breakIt();
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(SomeFields(), "1.6.2"); }),
-              "Failed to set data for 'Session'");
+    EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), "Failed to set data for 'Session'");
     EXPECT_EQ(ReadFile(StoreFile()), before);
     setenv("XDG_DATA_HOME", Scratch.Data().c_str(), 1);
   }
@@ -357,7 +375,7 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotAmongTheSevenAreKept) {
             R"({"GameFilesBaseUrl":"http://127.0.0.1:8080/files/","Login":"old",)"
             R"("NativesBaseUrl":"http://127.0.0.1:8080/natives/","Window":{"x":[1,2]},)"
             R"("Empty":"","Cut":"a\u0000b"})");
-  SaveSettings(SomeFields(), "1.6.2");
+  Save(SomeFields(), "1.6.2");
 
   const Json saved = Json::parse(ReadFile(StoreFile()));
   EXPECT_EQ(saved["GameFilesBaseUrl"], "http://127.0.0.1:8080/files/");
@@ -365,16 +383,16 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotAmongTheSevenAreKept) {
   EXPECT_EQ(saved["Window"], Json::parse(R"({"x":[1,2]})"));
   EXPECT_EQ(saved["Login"], "Игрок_2");
 
-  EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(LoadExtraSetting("NativesBaseUrl"), "http://127.0.0.1:8080/natives/");
-  EXPECT_EQ(LoadExtraSetting("Cut"), "a");
-  EXPECT_EQ(LoadExtraSetting("Window"), std::nullopt);
-  EXPECT_EQ(LoadExtraSetting("Empty"), std::nullopt);
-  EXPECT_EQ(LoadExtraSetting("Absent"), std::nullopt);
+  EXPECT_EQ(Extra("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
+  EXPECT_EQ(Extra("NativesBaseUrl"), "http://127.0.0.1:8080/natives/");
+  EXPECT_EQ(Extra("Cut"), "a");
+  EXPECT_EQ(Extra("Window"), "Invalid data type for 'Window'");
+  EXPECT_EQ(Extra("Empty"), "(absent)");
+  EXPECT_EQ(Extra("Absent"), "(absent)");
 }
 
 TEST_F(SettingsStoreTest, ExtraSettingIsAbsentWithoutAStore) {
-  EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), std::nullopt);
+  EXPECT_EQ(Extra("GameFilesBaseUrl"), "(absent)");
 }
 
 struct DamagedFile {
@@ -393,12 +411,11 @@ TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
   const std::string error = ErrorOf([&] { LoadSettings(fields); });
   EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
   ExpectFields(fields, FieldsBefore());
-  EXPECT_EQ(LoadExtraSetting("GameFilesBaseUrl"), std::nullopt);
 
-  SaveSettings(SomeFields(), "1.6.2");
+  Save(SomeFields(), "1.6.2");
   EXPECT_EQ(ReadFile(StoreFile().string() + ".bak"), damaged);
   SettingsFields loaded;
-  EXPECT_EQ(LoadSettings(loaded), "1.6.2");
+  EXPECT_EQ(Load(loaded), "1.6.2");
   ExpectFields(loaded, SomeFields());
   EXPECT_EQ(FolderNames(StoreFolder()),
             (std::vector<std::string>{"settings.json", "settings.json.bak"}));

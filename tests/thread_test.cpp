@@ -30,6 +30,7 @@
 #include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
+#include "app/qt/QtFormView.h"
 #include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
 
@@ -482,34 +483,35 @@ TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
   NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
   // The download's own report of the failed file is not what this test is about.
-  TForm1::SetMessageBoxHook([](const std::string&, const std::string&, QMessageBox::Icon) {
-    return int(QMessageBox::Ok);
-  });
+  QtFormView::SetMessageBoxHook([](const std::string&, const std::string&, MessageIcon) {});
   InstallUiHandOff();
 
-  auto* form = new TForm1;
+  auto* view = new QtFormView;
+  auto* form = new TForm1(*view);
   Form1 = form;
-  form->show();
-  const int compactHeight = form->height();
-  form->ComboBox1->setEditText("1.6.2");
-  form->Button1->click();
+  view->OnClick = [form](ControlId control) { form->Click(control); };
+  view->show();
+  const int compactHeight = view->height();
+  view->SetText(ControlId::ComboBox1, "1.6.2");
+  qobject_cast<QPushButton*>(view->Control(ControlId::Button1))->click();
   constexpr int GrowthBeforeClosing = 30;
   ASSERT_TRUE(
-      ProcessEventsUntil([&] { return form->height() >= compactHeight + GrowthBeforeClosing; }));
+      ProcessEventsUntil([&] { return view->height() >= compactHeight + GrowthBeforeClosing; }));
 
-  form->close();
+  view->close();
   EXPECT_TRUE(ShutDownHandOff(Patience));
   EXPECT_EQ(TThread::RunningCount(), 0);
-  const int heightAtClose = form->height();
+  const int heightAtClose = view->height();
   const auto until = std::chrono::steady_clock::now() + 50ms;
   while (std::chrono::steady_clock::now() < until) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
-  EXPECT_EQ(form->height(), heightAtClose);
-  EXPECT_TRUE(form->Memo1->isHidden());
+  EXPECT_EQ(view->height(), heightAtClose);
+  EXPECT_TRUE(view->Control(ControlId::Memo1)->isHidden());
 
-  TForm1::SetMessageBoxHook(nullptr);
+  QtFormView::SetMessageBoxHook(nullptr);
   delete form;
+  delete view;
   Form1 = nullptr;
   std::filesystem::remove_all(home);
 }

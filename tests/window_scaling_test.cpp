@@ -1,47 +1,46 @@
-// The window on a screen set to 120 dots per inch, with Qt's own scaling off: the font grows
-// with the setting, and every position and size follows the font's text height, while the
-// heights the animations set stay as they are.
+// The window on a desktop set to 120 dots per inch, the way the program meets it: Qt scales the
+// whole window by the desktop's device-pixel ratio, so the controls, the client area and the
+// heights the animations set all grow by the same 1.25, and the layout keeps its proportions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QPixmap>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "app/TForm1.h"
+#include "app/qt/QtFormView.h"
 
 namespace {
 
-constexpr int DesignTextHeight = 13;
+using enum ControlId;
 
-TEST(WindowScaling, PlacesAndSizesFollowTheTextHeight) {
-  TForm1 form;
-  const int textHeight = QFontMetrics(form.font()).height();
-  ASSERT_GT(textHeight, DesignTextHeight) << "the screen's 120 dpi should give a taller font";
-  const auto scaled = [textHeight](int pixels) {
-    return static_cast<int>(std::lround(double(pixels) * textHeight / DesignTextHeight));
-  };
+constexpr double Scale = 120.0 / 96.0;
 
-  EXPECT_EQ(form.size(), QSize(scaled(331), scaled(377)));
-  EXPECT_EQ(form.Button2->geometry(), QRect(scaled(183), scaled(229), scaled(115), scaled(48)));
-  EXPECT_EQ(form.Edit1->geometry(), QRect(scaled(72), scaled(102), scaled(240), scaled(21)));
-  EXPECT_EQ(form.BitBtn1->geometry(), QRect(scaled(16), scaled(307), scaled(296), scaled(51)));
-  EXPECT_EQ(form.Label8->pos(), QPoint(scaled(144), scaled(378)));
+int OnScreen(int designPixels) { return static_cast<int>(std::lround(designPixels * Scale)); }
 
-  // The animations' heights are outer heights of the design: never scaled.
-  form.SetOuterHeight(595);
-  EXPECT_EQ(form.size(), QSize(scaled(331), 566));
+TEST(WindowScaling, EverythingGrowsByTheDesktopsScale) {
+  QtFormView view;
+  view.show();
+  ASSERT_DOUBLE_EQ(view.devicePixelRatioF(), Scale);
+
+  // Laid out in the design's pixels, drawn in the screen's.
+  EXPECT_EQ(view.size(), QSize(331, 377));
+  EXPECT_EQ(view.grab().size(), QSize(OnScreen(331), OnScreen(377)));
+  EXPECT_EQ(view.grab().size(), QSize(414, 471));
+  EXPECT_EQ(view.Control(Button2)->geometry(), QRect(183, 229, 115, 48));
+  EXPECT_EQ(view.font().pixelSize(), 11) << "text grows with the window, not on its own";
+
+  // The animations' heights grow with everything else: the log and the bar come into view.
+  view.SetOuterHeight(595);
+  EXPECT_EQ(view.grab().size(), QSize(OnScreen(331), OnScreen(566)));
+  const QRect bar = view.Control(ProgressBar1)->geometry();
+  EXPECT_LE(bar.bottom(), view.height());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Qt would otherwise turn the setting into a device pixel ratio and show the window at 96.
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   const std::string platform =
       std::string("offscreen:configfile=") + KV_TEST_SOURCE_DIR + "/fixtures/screen-120dpi.json";
   setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

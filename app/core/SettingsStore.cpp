@@ -47,22 +47,33 @@ std::string ReadValue(const platform::SettingsKey& key, const std::string& name)
 
 }  // namespace
 
-std::string LoadSettings(SettingsFields& fields) {
-  const std::unique_ptr<platform::SettingsKey> key = platform::SettingsKey::Open();
-  if (!key) return {};
+SavedSettings::SavedSettings() : Key_(platform::SettingsKey::Open()) {}
+
+SavedSettings::~SavedSettings() = default;
+
+void SavedSettings::Load(SettingsFields& fields) const {
+  if (!Key_) return;
   // Each field takes its value as soon as it is read, so a value of the wrong kind leaves the
   // fields before it loaded and the ones after it as they were.
-  fields.Login = ReadValue(*key, LoginName);
-  fields.Java = ReadValue(*key, JavaName);
-  fields.RMin = ReadValue(*key, RMinName);
-  fields.RMax = ReadValue(*key, RMaxName);
-  std::string version = ReadValue(*key, VersionName);
-  fields.Server = ReadValue(*key, ServerName);
-  fields.Session = ReadValue(*key, SessionName);
-  return version;
+  fields.Login = ReadValue(*Key_, LoginName);
+  fields.Java = ReadValue(*Key_, JavaName);
+  fields.RMin = ReadValue(*Key_, RMinName);
+  fields.RMax = ReadValue(*Key_, RMaxName);
+  fields.Version = ReadValue(*Key_, VersionName);
+  fields.Server = ReadValue(*Key_, ServerName);
+  fields.Session = ReadValue(*Key_, SessionName);
 }
 
-void SaveSettings(const SettingsFields& fields, const std::string& version) {
+std::optional<std::string> SavedSettings::Extra(const std::string& name) const {
+  if (!Key_) return std::nullopt;
+  std::string text = ReadValue(*Key_, name);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+void LoadSettings(SettingsFields& fields) { SavedSettings().Load(fields); }
+
+void SaveSettings(const SettingsFields& fields) {
   std::unique_ptr<platform::SettingsKey> key;
   try {
     key = platform::SettingsKey::Create();
@@ -80,7 +91,7 @@ void SaveSettings(const SettingsFields& fields, const std::string& version) {
   setText(JavaName, fields.Java);
   setText(RMinName, fields.RMin);
   setText(RMaxName, fields.RMax);
-  setText(VersionName, version);
+  setText(VersionName, fields.Version);
   setText(ServerName, fields.Server);
   // An empty session has nothing to protect; it is stored as protected data of size 0, which
   // also spares the user a key until there is something to keep secret.
@@ -92,29 +103,16 @@ void SaveSettings(const SettingsFields& fields, const std::string& version) {
       throw FailedToSetData(SessionName);
     }
   }
-  key->SetProtected(SessionName, protectedSession);
-  // Everything goes to disk at once, so when that fails nothing was stored: the first value
-  // is the one that could not be set.
+  try {
+    key->SetProtected(SessionName, protectedSession);
+  } catch (const std::runtime_error&) {
+    throw FailedToSetData(SessionName);
+  }
+  // Where the store keeps everything at once, a failure here means nothing was stored: the
+  // first value is the one that could not be set.
   try {
     key->Commit();
   } catch (const std::runtime_error&) {
     throw FailedToSetData(LoginName);
   }
-}
-
-std::optional<std::string> LoadExtraSetting(const std::string& name) {
-  std::unique_ptr<platform::SettingsKey> key;
-  try {
-    key = platform::SettingsKey::Open();
-  } catch (const std::runtime_error&) {
-    // A store that cannot be understood was reported when the window loaded it; here it just
-    // means that nothing is set.
-    return std::nullopt;
-  }
-  if (!key) return std::nullopt;
-  const platform::SettingsValue value = key->Query(name);
-  if (value.Kind != platform::SettingsValueKind::Text) return std::nullopt;
-  std::string text = UpToNul(value.Data);
-  if (text.empty()) return std::nullopt;
-  return text;
 }

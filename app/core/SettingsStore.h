@@ -1,7 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class SettingsKey;
+}
 
 // The form defaults of the seven saved fields.
 inline constexpr const char* DefaultLogin = "Player";
@@ -12,34 +17,54 @@ inline constexpr const char* DefaultJavaFolder = "/usr/bin";
 #endif
 inline constexpr const char* DefaultMemory = "1024";
 
-// The window's saved fields. "Version" is not here: it is read back as the saved version
-// and written from the version field's text.
+// The seven saved values. Version is the text of the version field when saving; when loading
+// it is the saved version, which selects an item of the version list rather than filling a
+// field.
 struct SettingsFields {
   std::string Login = DefaultLogin;      // Edit1
   std::string Java = DefaultJavaFolder;  // Edit2
   std::string RMin = DefaultMemory;      // Edit3
   std::string RMax = DefaultMemory;      // Edit4
+  std::string Version;                   // ComboBox1
   std::string Server;                    // Edit5
   std::string Session;                   // Edit7
 };
 
-// Loads the saved values into fields, in the store's order ("Login", "Java", "RMin", "RMax",
-// "Version", "Server", "Session"), each replacing its field as it is read, and returns the
-// saved version (empty when none). No saved settings leaves fields as they are.
-// Throws std::runtime_error, whose message is the text to show, at a value that is not text
-// ("Invalid data type for 'RMin'"): the fields before it are loaded, it and those after it
-// keep what they had; the caller still sets up the game folder and the version list. A store
-// file that cannot be understood throws a message naming the file, with fields untouched; it
-// is kept aside (settings.json.bak) by the next save. A "Session" that cannot be unprotected
-// (another user's, a lost key, changed data) loads as empty text.
-std::string LoadSettings(SettingsFields& fields);
+// The store as read once, at window creation.
+class SavedSettings {
+ public:
+  // Reads the store; none saved yet reads as an empty store. Throws std::runtime_error naming
+  // the store when it exists but cannot be understood (the next save keeps it aside as
+  // settings.json.bak).
+  SavedSettings();
+  ~SavedSettings();
+  SavedSettings(const SavedSettings&) = delete;
+  SavedSettings& operator=(const SavedSettings&) = delete;
 
-// Saves the seven values, all at once: on failure the store keeps what it had. Throws
-// std::runtime_error "Failed to set data for '<name>'": 'Login' when the store cannot be
-// written, 'Session' when the session cannot be protected, the value's own name when the store
-// cannot hold its text. Values of the store that are not among the seven are kept.
-void SaveSettings(const SettingsFields& fields, const std::string& version);
+  // Loads the saved values into fields in the store's order ("Login", "Java", "RMin", "RMax",
+  // "Version", "Server", "Session"), each replacing its value as it is read; a missing value
+  // empties its field. An empty store leaves fields as they are. Throws std::runtime_error,
+  // whose message is the text to show, at a value that is not text ("Invalid data type for
+  // 'RMin'"): the values before it are loaded, it and those after it keep what they had. A
+  // "Session" that cannot be unprotected (another user's, a lost key, changed data) loads as
+  // empty text.
+  void Load(SettingsFields& fields) const;
 
-// A text value of the store that is not one of the seven (for example "GameFilesBaseUrl"),
-// read as it is; nullopt when absent, empty or not text.
-std::optional<std::string> LoadExtraSetting(const std::string& name);
+  // A value of the store that is not one of the seven (for example "GameFilesBaseUrl"), as it
+  // is; nullopt when absent or empty. Throws std::runtime_error "Invalid data type for
+  // '<name>'" when it is not text.
+  std::optional<std::string> Extra(const std::string& name) const;
+
+ private:
+  std::unique_ptr<platform::SettingsKey> Key_;
+};
+
+// Reads the store once and loads it into fields (see SavedSettings).
+void LoadSettings(SettingsFields& fields);
+
+// Saves the seven values. Throws std::runtime_error "Failed to set data for '<name>'": 'Login'
+// when the store cannot be opened or written, 'Session' when the session cannot be protected,
+// the value's own name when the store cannot hold its text. Values of the store that are not
+// among the seven are kept. Where the store can keep them all at once (a file), a failure
+// changes nothing.
+void SaveSettings(const SettingsFields& fields);

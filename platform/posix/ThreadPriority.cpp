@@ -62,6 +62,10 @@ bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
 
 int CurrentThreadSystemPriority() { return NiceOf(static_cast<id_t>(gettid())); }
 
+// Linux sleeps to within its timer slack (50 us by default) whatever is asked.
+FinePauses::FinePauses() = default;
+FinePauses::~FinePauses() = default;
+
 void SleepFor(std::chrono::nanoseconds duration) {
   if (duration <= std::chrono::nanoseconds::zero()) {
     return;

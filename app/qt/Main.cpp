@@ -5,6 +5,7 @@
 
 #include "anim/QtHandOff.h"
 #include "app/TForm1.h"
+#include "app/qt/QtFormView.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "kestorin: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it "
-                 "from a desktop session or under xvfb-run.\n");
+                 "from a desktop session or under xvfb-run (Debian package xvfb).\n");
     return NoDisplayStatus;
   }
 
@@ -52,11 +53,14 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("kestorin");
   InstallUiHandOff();
 
-  // The window is the program's only top-level window, so it owns the taskbar entry.
-  Form1 = new TForm1;
+  // The window is the program's only top-level window, so it owns the taskbar entry. Both
+  // live until the end: a worker still running at exit may hold on to them.
+  auto* view = new QtFormView;
+  Form1 = new TForm1(*view);
+  view->OnClick = [](ControlId control) { Form1->Click(control); };
   // Errors of window creation are reported before the window shows; it shows all the same.
   Form1->RunHandler([] { Form1->FormCreate(); });
-  Form1->show();
+  view->show();
   const int status = application.exec();
 
   if (!ShutDownHandOff(WorkerShutDownLimit)) {
@@ -66,5 +70,6 @@ int main(int argc, char** argv) {
   }
   delete Form1;
   Form1 = nullptr;
+  delete view;
   return status;
 }

@@ -1,0 +1,30 @@
+#include "anim/Win32HandOff.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "anim/HandOff.h"
+#include "anim/TThread.h"
+
+void InstallUiHandOff(void* window, unsigned message) {
+  if (const auto previous = InstalledHandOff()) previous->Close();
+  const auto target = static_cast<HWND>(window);
+  // The wake-up runs under the hand-off's lock; PostMessageW never waits for the UI thread, so
+  // it cannot deadlock with a step that is running.
+  InstallHandOff(std::make_shared<HandOff>([target, message] {
+    if (!PostMessageW(target, message, 0, 0))
+      throw std::runtime_error("The window's message queue takes no more messages.");
+  }));
+}
+
+bool RunPendingSteps() {
+  const auto handOff = InstalledHandOff();
+  return handOff && !handOff->IsClosed() && handOff->RunPending();
+}
+
+bool ShutDownHandOff(std::chrono::milliseconds limit) {
+  if (const auto handOff = InstalledHandOff()) handOff->Close();
+  return TThread::WaitForAll(limit);
+}

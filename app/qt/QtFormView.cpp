@@ -1,0 +1,325 @@
+#include "app/qt/QtFormView.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <utility>
+
+// Resources live in a static library; this pulls them into whatever program links the window.
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitLauncherResources() { Q_INIT_RESOURCE(resources); }
+
+namespace {
+
+// Caption and frame: an outer height of 406 gives the designed client height of 377. The
+// window manager owns the real frame on Linux, so outer heights map to client heights this way.
+constexpr int CaptionAndFrameHeight = 29;
+
+// The free Tahoma that Wine's fonts bring (Debian's fonts-wine), with its Cyrillic.
+const char* const WineTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                       "/usr/share/wine/fonts/tahomabd.ttf"};
+
+QtFormView::MessageBoxHook& Hook() {
+  static QtFormView::MessageBoxHook hook;
+  return hook;
+}
+
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A push button whose caption wraps onto several lines when it is wider than the button.
+// text() keeps the caption as one line.
+class WrappingButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, palette(),
+                          isEnabled(), caption, QPalette::ButtonText);
+  }
+};
+
+// The launch button's picture: white is the picture's background and is drawn transparent,
+// as the colour of its lower-left pixel.
+QPixmap LaunchPicture() {
+  QPixmap picture(":/face.png");
+  const QImage image = picture.toImage();
+  if (image.isNull()) return picture;
+  const QColor background = image.pixelColor(0, image.height() - 1);
+  picture.setMask(picture.createMaskFromColor(background, Qt::MaskInColor));
+  return picture;
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addFile(":/icon-16.png", QSize(16, 16));
+  icon.addFile(":/icon-32.png", QSize(32, 32));
+  return icon;
+}
+
+void FitLabel(QLabel* label) {
+  label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  const QSize text = label->sizeHint();
+  label->resize(text.width(), std::max(text.height(), DesignTextHeight));
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::Error:
+      break;
+  }
+  return QMessageBox::Critical;
+}
+
+}  // namespace
+
+QFont QtFormView::DesignFont() {
+  static const bool tahomaReady = [] {
+    const QString family = FromUtf8(DesignFontFamily);
+    if (QFontDatabase::hasFamily(family)) return true;
+    bool loaded = false;
+    for (const char* file : WineTahomaFiles)
+      if (QFile::exists(file)) loaded = QFontDatabase::addApplicationFont(file) >= 0 || loaded;
+    return loaded;
+  }();
+  QFont font(FromUtf8(DesignFontFamily));
+  if (!tahomaReady) font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(DesignFontPixelSize);
+  return font;
+}
+
+QtFormView::QtFormView(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  InitLauncherResources();
+  setWindowTitle(FromUtf8(WindowCaption));
+  setWindowIcon(ProgramIcon());
+  setFont(DesignFont());
+
+  for (const ControlSpec& spec : FormControls) CreateControl(spec);
+  SetTabOrder();
+  setFixedSize(DesignClientWidth, DesignClientHeight);
+}
+
+QtFormView::~QtFormView() = default;
+
+void QtFormView::CreateControl(const ControlSpec& spec) {
+  const QString text = FromUtf8(spec.Text);
+  QWidget* control = nullptr;
+  switch (spec.Kind) {
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, this);
+      if (spec.Bold) {
+        QFont bold = font();
+        bold.setBold(true);
+        label->setFont(bold);
+      }
+      label->setContentsMargins(0, 0, 0, 0);
+      control = label;
+      break;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, this);
+      // The fields take texts of any length (a session can be long); Qt's default stops at
+      // 32767.
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      if (spec.Masked) edit->setEchoMode(QLineEdit::Password);
+      control = edit;
+      break;
+    }
+    case ControlKind::VersionBox: {
+      auto* box = new QComboBox(this);
+      box->setEditable(true);
+      // Typed text is a version of its own: pressing Enter must not add it to the list.
+      box->setInsertPolicy(QComboBox::NoInsert);
+      box->setMaxVisibleItems(VisibleVersions);
+      box->completer()->setCompletionMode(QCompleter::InlineCompletion);
+      control = box;
+      break;
+    }
+    case ControlKind::PushButton:
+      control = new WrappingButton(text, this);
+      break;
+    case ControlKind::PictureButton: {
+      auto* button = new QPushButton(this);
+      button->setIcon(QIcon(LaunchPicture()));
+      button->setIconSize(QSize(PictureSize, PictureSize));
+      control = button;
+      break;
+    }
+    case ControlKind::Log: {
+      auto* log = new QPlainTextEdit(text, this);
+      log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      log->setTabChangesFocus(true);
+      control = log;
+      break;
+    }
+    case ControlKind::ProgressBar: {
+      auto* bar = new QProgressBar(this);
+      bar->setRange(0, ProgressMaximum);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      // Qt's progress bar takes no focus, so Tab passes it by.
+      control = bar;
+      break;
+    }
+    case ControlKind::RadioButton: {
+      auto* mode = new QRadioButton(text, this);
+      if (!LaunchModeGroup_) LaunchModeGroup_ = new QButtonGroup(this);
+      LaunchModeGroup_->addButton(mode);
+      mode->setChecked(spec.CheckedAtStart);
+      control = mode;
+      break;
+    }
+  }
+  control->setObjectName(FromUtf8(spec.Name));
+  if (spec.Kind == ControlKind::Label) {
+    // Labels keep their top-left corner and take the width of their text. They are as high as
+    // a line of the design (13 pixels, Windows' measure of Tahoma's lines) with the text at its
+    // foot, so the text sits on the same line as the text of the field beside it.
+    control->move(spec.Left, spec.Top);
+    FitLabel(static_cast<QLabel*>(control));
+  } else {
+    control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+  }
+  if (spec.Kind == ControlKind::RadioButton && control->sizeHint().width() > spec.Width) {
+    // Sized for Tahoma; where another face stands in, a caption must not be cut off. The gap
+    // between the two launch modes leaves room.
+    control->resize(control->sizeHint().width(), spec.Height);
+  }
+  if (spec.HiddenAtStart) control->hide();
+  if (auto* button = qobject_cast<QAbstractButton*>(control);
+      button && spec.Kind != ControlKind::RadioButton) {
+    const ControlId id = spec.Id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] {
+      if (OnClick) OnClick(id);
+    });
+  }
+  Controls_[static_cast<std::size_t>(spec.Id)] = control;
+}
+
+void QtFormView::SetTabOrder() {
+  std::map<int, QWidget*> order;
+  for (const ControlSpec& spec : FormControls)
+    if (spec.TabOrder && Control(spec.Id)->focusPolicy() != Qt::NoFocus)
+      order[*spec.TabOrder] = Control(spec.Id);
+  QWidget* previous = nullptr;
+  for (const auto& [position, control] : order) {
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+QWidget* QtFormView::Control(ControlId id) const { return Controls_[static_cast<std::size_t>(id)]; }
+
+std::string QtFormView::Text(ControlId control) const {
+  QWidget* widget = Control(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+  if (auto* box = qobject_cast<QComboBox*>(widget)) return box->currentText().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* log = qobject_cast<QPlainTextEdit*>(widget)) return log->toPlainText().toStdString();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+  return {};
+}
+
+void QtFormView::SetText(ControlId control, const std::string& text) {
+  QWidget* widget = Control(control);
+  const QString shown = QString::fromStdString(text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(shown);
+  } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+    box->setEditText(shown);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(shown);
+    // "(28/28)" is wider than the "(0/28)" the counter was sized for.
+    FitLabel(label);
+  } else if (auto* log = qobject_cast<QPlainTextEdit*>(widget)) {
+    log->setPlainText(shown);
+  }
+}
+
+void QtFormView::SetItems(ControlId control, const std::vector<std::string>& items, int selected) {
+  auto* box = qobject_cast<QComboBox*>(Control(control));
+  if (!box) return;
+  box->clear();
+  for (const std::string& item : items) box->addItem(QString::fromStdString(item));
+  box->setCurrentIndex(selected);
+}
+
+bool QtFormView::IsChecked(ControlId control) const {
+  auto* button = qobject_cast<QAbstractButton*>(Control(control));
+  return button && button->isChecked();
+}
+
+void QtFormView::SetEnabled(ControlId control, bool enabled) {
+  Control(control)->setEnabled(enabled);
+}
+
+bool QtFormView::IsEnabled(ControlId control) const { return Control(control)->isEnabled(); }
+
+void QtFormView::SetVisible(ControlId control, bool visible) {
+  Control(control)->setVisible(visible);
+}
+
+void QtFormView::AppendLine(ControlId control, const std::string& line) {
+  if (auto* log = qobject_cast<QPlainTextEdit*>(Control(control)))
+    log->appendPlainText(QString::fromStdString(line));
+}
+
+void QtFormView::SetPosition(ControlId control, int position) {
+  if (auto* bar = qobject_cast<QProgressBar*>(Control(control))) bar->setValue(position);
+}
+
+void QtFormView::SetOuterHeight(int height) {
+  setFixedSize(width(), std::max(0, height - CaptionAndFrameHeight));
+}
+
+void QtFormView::ShowMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) {
+  if (const auto& hook = Hook()) {
+    hook(text, caption, icon);
+    return;
+  }
+  QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+platform::NativeWindow QtFormView::NativeHandle() const {
+  // The desktop's file browser needs no owner on Linux.
+  return nullptr;
+}
+
+void QtFormView::SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FormView.h"
+
+class QButtonGroup;
+
+// The launcher window with Qt Widgets: a thin view of TForm1, its controls made from the
+// layout table (FormControls). Places and sizes are the design's pixels; Qt scales the whole
+// window by the desktop's device-pixel ratio, so at 120 dpi the window and the heights the
+// animations set grow by the same 1.25.
+class QtFormView : public QWidget, public FormView {
+  Q_OBJECT
+
+ public:
+  explicit QtFormView(QWidget* parent = nullptr);
+  ~QtFormView() override;
+
+  // Called with the control the user clicked (a push button or the picture button).
+  std::function<void(ControlId)> OnClick;
+
+  // The control made for id; its object name is the control's name ("Edit1").
+  QWidget* Control(ControlId id) const;
+
+  // FormView
+  std::string Text(ControlId control) const override;
+  void SetText(ControlId control, const std::string& text) override;
+  void SetItems(ControlId control, const std::vector<std::string>& items, int selected) override;
+  bool IsChecked(ControlId control) const override;
+  void SetEnabled(ControlId control, bool enabled) override;
+  bool IsEnabled(ControlId control) const override;
+  void SetVisible(ControlId control, bool visible) override;
+  void AppendLine(ControlId control, const std::string& line) override;
+  void SetPosition(ControlId control, int position) override;
+  void SetOuterHeight(int height) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  platform::NativeWindow NativeHandle() const override;
+
+  // Test hook for ShowMessage(): while a hook is installed, every box is handed to it instead
+  // of being shown. Install it on the UI thread before the boxes may come; nullptr removes it.
+  using MessageBoxHook =
+      std::function<void(const std::string& text, const std::string& caption, MessageIcon)>;
+  static void SetMessageBoxHook(MessageBoxHook hook);
+
+  // The design's font, Tahoma at 11 pixels: the system's Tahoma where it has one, else the
+  // free Tahoma of Wine's fonts (fonts-wine) loaded for the program, else the closest sans
+  // serif face.
+  static QFont DesignFont();
+
+ private:
+  void CreateControl(const ControlSpec& spec);
+  void SetTabOrder();
+
+  std::array<QWidget*, ControlCount> Controls_{};
+  QButtonGroup* LaunchModeGroup_ = nullptr;
+};

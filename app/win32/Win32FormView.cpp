@@ -1,0 +1,422 @@
+#include "app/win32/Win32FormView.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/win32/WideText.h"
+
+using platform::win32::Narrow;
+using platform::win32::Widen;
+
+namespace {
+
+constexpr const wchar_t* WindowClass = L"KestorinVantrelWindow";
+// The names of the program's resources (res/Kestorin.rc).
+constexpr const wchar_t* ProgramIconName = L"MAINICON";
+constexpr const wchar_t* PictureName = L"FACE";
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD WindowExStyle = 0;
+// Control ids start above IDOK and IDCANCEL: the dialog manager sends those for Return and
+// Escape, and they must not pass for a click on a control.
+constexpr WORD FirstControlId = 100;
+
+WORD IdOf(ControlId id) { return static_cast<WORD>(FirstControlId + static_cast<int>(id)); }
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
+  return text;
+}
+
+// The log keeps lines as Windows does, ended by CR LF; the program speaks of LF.
+std::string WithoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+UINT BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return MB_ICONINFORMATION;
+    case MessageIcon::Warning:
+      return MB_ICONWARNING;
+    case MessageIcon::Error:
+      break;
+  }
+  return MB_ICONERROR;
+}
+
+// The launch button's picture as an icon, so the button draws it with its background
+// see-through: every pixel of the colour of the picture's lower-left pixel (white) is masked
+// out.
+HICON TransparentPicture(HINSTANCE instance) {
+  const auto bitmap = static_cast<HBITMAP>(
+      LoadImageW(instance, PictureName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!bitmap) return nullptr;
+  BITMAP info{};
+  GetObjectW(bitmap, sizeof info, &info);
+  const int width = info.bmWidth;
+  const int height = info.bmHeight;
+
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;  // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
+
+  const DWORD background = pixels[static_cast<std::size_t>(height - 1) * width] & 0xFFFFFF;
+  // The mask has rows of whole 16-bit words; a set bit is see-through.
+  const int maskStride = ((width + 15) / 16) * 2;
+  std::vector<BYTE> mask(static_cast<std::size_t>(maskStride) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      DWORD& pixel = pixels[static_cast<std::size_t>(y) * width + x];
+      if ((pixel & 0xFFFFFF) == background) {
+        mask[static_cast<std::size_t>(y) * maskStride + x / 8] |= BYTE(0x80 >> (x % 8));
+        pixel = 0;  // black is left alone where the mask lets the background through
+      } else {
+        pixel |= 0xFF000000;
+      }
+    }
+  }
+  HBITMAP color = CreateCompatibleBitmap(screen, width, height);
+  SetDIBits(screen, color, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  HBITMAP maskBitmap = CreateBitmap(width, height, 1, 1, mask.data());
+
+  ICONINFO icon{};
+  icon.fIcon = TRUE;
+  icon.hbmMask = maskBitmap;
+  icon.hbmColor = color;
+  HICON picture = CreateIconIndirect(&icon);
+  DeleteObject(maskBitmap);
+  DeleteObject(color);
+  DeleteObject(bitmap);
+  return picture;
+}
+
+}  // namespace
+
+Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
+  BigIcon_ = static_cast<HICON>(LoadImageW(instance, ProgramIconName, IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                           LR_DEFAULTCOLOR));
+  SmallIcon_ = static_cast<HICON>(LoadImageW(instance, ProgramIconName, IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = BigIcon_;
+  windowClass.hIconSm = SmallIcon_;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = WindowClass;
+  RegisterClassExW(&windowClass);
+
+  CreateFonts();
+  RECT frame{0, 0, Scaled(DesignClientWidth), Scaled(DesignClientHeight)};
+  AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
+  // An unowned top-level window: it is the one on the taskbar, no hidden window stands in.
+  Window_ = CreateWindowExW(WindowExStyle, WindowClass, Widen(WindowCaption).c_str(), WindowStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  if (!Window_) throw std::runtime_error("The window cannot be made.");
+
+  Picture_ = TransparentPicture(instance);
+  for (const ControlSpec& spec : FormControls) CreateControl(spec);
+  SetTabOrder();
+}
+
+Win32FormView::~Win32FormView() {
+  if (Window_ && IsWindow(Window_)) DestroyWindow(Window_);
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(Font_), static_cast<HGDIOBJ>(BoldFont_)})
+    if (object) DeleteObject(object);
+  for (HICON icon : {Picture_, BigIcon_, SmallIcon_})
+    if (icon) DestroyIcon(icon);
+}
+
+void Win32FormView::CreateFonts() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  // 11 pixels at 96 dots per inch, grown with the system's setting.
+  const int characterHeight = -MulDiv(DesignFontPixelSize, dpi, DesignDpi);
+  const auto make = [&](int weight) {
+    return CreateFontW(characterHeight, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(DesignFontFamily).c_str());
+  };
+  Font_ = make(FW_NORMAL);
+  BoldFont_ = make(FW_BOLD);
+  const HGDIOBJ previous = SelectObject(screen, Font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  TextHeight_ = metrics.tmHeight;
+  if (TextHeight_ > 0 && TextHeight_ != DesignTextHeight)
+    Scale_ = static_cast<double>(TextHeight_) / DesignTextHeight;
+}
+
+int Win32FormView::Scaled(int designPixels) const {
+  return static_cast<int>(std::lround(designPixels * Scale_));
+}
+
+void Win32FormView::CreateControl(const ControlSpec& spec) {
+  const wchar_t* className = L"STATIC";
+  DWORD style = WS_CHILD;
+  DWORD exStyle = 0;
+  int height = Scaled(spec.Height);
+  switch (spec.Kind) {
+    case ControlKind::Label:
+      style |= SS_LEFT | SS_NOPREFIX;
+      break;
+    case ControlKind::Edit:
+      className = WC_EDITW;
+      style |= ES_AUTOHSCROLL | (spec.Masked ? ES_PASSWORD : 0);
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::VersionBox:
+      className = WC_COMBOBOXW;
+      style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+      // The height of a combo box includes its list when dropped down.
+      height += Scaled(VersionItemHeight * VisibleVersions + 2);
+      break;
+    case ControlKind::PushButton:
+      className = WC_BUTTONW;
+      style |= BS_PUSHBUTTON | BS_MULTILINE;
+      break;
+    case ControlKind::PictureButton:
+      className = WC_BUTTONW;
+      style |= BS_PUSHBUTTON | BS_ICON;
+      break;
+    case ControlKind::Log:
+      className = WC_EDITW;
+      // Without a horizontal scroll style a multi-line edit wraps its lines at words.
+      style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::ProgressBar:
+      className = PROGRESS_CLASSW;
+      break;
+    case ControlKind::RadioButton:
+      className = WC_BUTTONW;
+      style |= BS_AUTORADIOBUTTON;
+      break;
+  }
+  if (spec.TabOrder && spec.Kind != ControlKind::ProgressBar) style |= WS_TABSTOP;
+  // Each control is a group of its own, but for the two launch modes, which make one.
+  if (spec.Id != ControlId::RadioButton2) style |= WS_GROUP;
+  if (!spec.HiddenAtStart) style |= WS_VISIBLE;
+
+  HWND control = CreateWindowExW(
+      exStyle, className, Widen(spec.Text).c_str(), style, Scaled(spec.Left), Scaled(spec.Top),
+      Scaled(spec.Width), height, Window_,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(spec.Id))), Instance_, nullptr);
+  if (!control)
+    throw std::runtime_error("The control " + std::string(spec.Name) + " cannot be made.");
+  Controls_[static_cast<std::size_t>(spec.Id)] = control;
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.Bold ? BoldFont_ : Font_), FALSE);
+
+  switch (spec.Kind) {
+    case ControlKind::Label:
+      FitLabel(spec.Id);
+      break;
+    case ControlKind::Edit:
+    case ControlKind::Log:
+      // No length limit: a session can be long.
+      SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+      break;
+    case ControlKind::VersionBox:
+      SendMessageW(control, CB_SETMINVISIBLE, VisibleVersions, 0);
+      SendMessageW(control, CB_SETITEMHEIGHT, 0, Scaled(VersionItemHeight));
+      break;
+    case ControlKind::PictureButton:
+      SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(Picture_));
+      break;
+    case ControlKind::ProgressBar:
+      SendMessageW(control, PBM_SETRANGE32, 0, ProgressMaximum);
+      SendMessageW(control, PBM_SETPOS, 0, 0);
+      break;
+    case ControlKind::RadioButton:
+      SendMessageW(control, BM_SETCHECK, spec.CheckedAtStart ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case ControlKind::PushButton:
+      break;
+  }
+}
+
+void Win32FormView::FitLabel(ControlId id) {
+  HWND label = Control(id);
+  const std::wstring text = WindowText(label);
+  HDC context = GetDC(label);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(context, previous);
+  ReleaseDC(label, context);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, std::max<LONG>(size.cy, TextHeight_),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormView::SetTabOrder() {
+  // Tab follows the order of the controls among their siblings: the tab stops in their order
+  // first, then the rest.
+  std::vector<const ControlSpec*> order;
+  for (const ControlSpec& spec : FormControls) order.push_back(&spec);
+  std::stable_sort(order.begin(), order.end(), [](const ControlSpec* a, const ControlSpec* b) {
+    return a->TabOrder.value_or(ControlCount) < b->TabOrder.value_or(ControlCount);
+  });
+  HWND previous = HWND_TOP;
+  for (const ControlSpec* spec : order) {
+    SetWindowPos(Control(spec->Id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = Control(spec->Id);
+  }
+}
+
+void Win32FormView::Show(int showCommand) {
+  ShowWindow(Window_, showCommand);
+  UpdateWindow(Window_);
+}
+
+bool Win32FormView::TakeNavigation(MSG& message) {
+  return IsDialogMessageW(Window_, &message) != FALSE;
+}
+
+LRESULT CALLBACK Win32FormView::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* view = reinterpret_cast<Win32FormView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!view) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) view->Window_ = window;
+  return view->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Win32FormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case HandOffMessage:
+      if (OnHandOff) OnHandOff();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(Window_);
+      return 0;
+    case WM_DESTROY:
+      if (OnClosed) OnClosed();
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
+      Window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(Window_, message, wParam, lParam);
+}
+
+void Win32FormView::OnCommand(WORD id, WORD notification) {
+  if (id < FirstControlId || id >= FirstControlId + ControlCount) return;
+  const auto control = static_cast<ControlId>(id - FirstControlId);
+  const ControlKind kind = Spec(control).Kind;
+  if (notification == BN_CLICKED &&
+      (kind == ControlKind::PushButton || kind == ControlKind::PictureButton)) {
+    if (OnClick) OnClick(control);
+  } else if (notification == CBN_EDITUPDATE && kind == ControlKind::VersionBox) {
+    CompleteVersion();
+  }
+}
+
+// Typed text is completed from the items: the first item that begins with it, in any case,
+// is taken, with the part not typed selected, so typing on replaces it.
+void Win32FormView::CompleteVersion() {
+  HWND box = Control(ControlId::ComboBox1);
+  const std::wstring typed = WindowText(box);
+  const bool typing = typed.size() > TypedVersion_.size();
+  TypedVersion_ = typed;
+  if (!typing || typed.empty()) return;
+  const LRESULT found = SendMessageW(box, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(typed.c_str()));
+  if (found == CB_ERR) return;
+  SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+  SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
+}
+
+std::string Win32FormView::Text(ControlId control) const {
+  std::string text = Narrow(WindowText(Control(control)));
+  return control == ControlId::Memo1 ? WithoutCarriageReturns(std::move(text)) : text;
+}
+
+void Win32FormView::SetText(ControlId control, const std::string& text) {
+  SetWindowTextW(Control(control), Widen(text).c_str());
+  if (Spec(control).Kind == ControlKind::Label) FitLabel(control);
+  if (control == ControlId::ComboBox1) TypedVersion_ = Widen(text);
+}
+
+void Win32FormView::SetItems(ControlId control, const std::vector<std::string>& items,
+                             int selected) {
+  HWND box = Control(control);
+  SendMessageW(box, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items)
+    SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+  SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  if (selected < 0) SetWindowTextW(box, L"");
+  TypedVersion_ = WindowText(box);
+}
+
+bool Win32FormView::IsChecked(ControlId control) const {
+  return SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32FormView::SetEnabled(ControlId control, bool enabled) {
+  EnableWindow(Control(control), enabled ? TRUE : FALSE);
+}
+
+bool Win32FormView::IsEnabled(ControlId control) const {
+  return IsWindowEnabled(Control(control)) != FALSE;
+}
+
+void Win32FormView::SetVisible(ControlId control, bool visible) {
+  ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
+}
+
+void Win32FormView::AppendLine(ControlId control, const std::string& line) {
+  HWND log = Control(control);
+  const int end = GetWindowTextLengthW(log);
+  const std::wstring added = (end > 0 ? L"\r\n" : L"") + Widen(line);
+  SendMessageW(log, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+}
+
+void Win32FormView::SetPosition(ControlId control, int position) {
+  SendMessageW(Control(control), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void Win32FormView::SetOuterHeight(int height) {
+  // The heights are outer heights, caption and frame included, grown with the layout.
+  RECT outer{};
+  GetWindowRect(Window_, &outer);
+  SetWindowPos(Window_, nullptr, 0, 0, outer.right - outer.left, Scaled(height),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormView::ShowMessage(const std::string& text, const std::string& caption,
+                                MessageIcon icon) {
+  MessageBoxW(Window_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | BoxIcon(icon));
+}

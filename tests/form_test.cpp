@@ -1,0 +1,345 @@
+// The launcher's form against a window without any toolkit: window creation with and without
+// saved settings, the boxes of the save and download buttons, the default error report, and
+// what the download and the animations change, with the real hand-off and workers.
+
+#include "app/TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "anim/TThread.h"
+#include "app/core/ErrorText.h"
+#include "app/core/GameFolder.h"
+#include "app/core/SettingsStore.h"
+#include "download/Manifest.h"
+#include "platform/Process.h"
+#include "tests/FakeFormView.h"
+#include "tests/PlainUiThread.h"
+#include "tests/StoreFixture.h"
+#include "tests/core_test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using enum ControlId;
+using storefixture::RawValue;
+using Box = FakeFormView::Box;
+
+namespace {
+
+// A scratch home with nothing saved, and the form over a fake window in it.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    storefixture::ClearStore();
+    GameDir.clear();
+    Games = FindGameDir();
+    SavedBaseUrls = {GameFilesBaseUrl, NativesBaseUrl};
+  }
+  void TearDown() override {
+    storefixture::ClearStore();
+    for (const fs::path& folder : Made) fs::remove_all(folder);
+    GameDir.clear();
+    GameFilesBaseUrl = SavedBaseUrls.first;
+    NativesBaseUrl = SavedBaseUrls.second;
+  }
+
+  // Installs versions, in this order, in the game folder.
+  void Install(const std::vector<std::string>& versions) {
+    for (const std::string& version : versions)
+      fs::create_directories(Games / "versions" / version);
+    Made.push_back(Games);
+  }
+
+  std::string Shown(ControlId id) const { return View.Text(id); }
+  Box ErrorReport(const std::string& text) const {
+    return {text, Form.Title, MessageIcon::Error, true};
+  }
+
+  coretest::ScratchHome Scratch;
+  fs::path Games;
+  std::vector<fs::path> Made;
+  std::pair<std::string, std::string> SavedBaseUrls;
+  FakeFormView View;
+  TForm1 Form{View};
+};
+
+TEST_F(FormTest, TitleIsTheRunningProgramsOwnFileName) {
+  EXPECT_EQ(Form.Title, ProgramTitle(platform::ExecutablePath()));
+  EXPECT_FALSE(Form.Title.empty());
+}
+
+TEST_F(FormTest, FirstRunKeepsTheDefaultsAndSelectsTheFirstVersion) {
+  Install({"1.5.2", "1.6.2"});
+  Form.FormCreate();
+
+  EXPECT_TRUE(View.Boxes.empty());
+  EXPECT_EQ(Shown(Edit1), "Player");
+  EXPECT_EQ(Shown(Edit2), DefaultJavaFolder);
+  EXPECT_EQ(Shown(Edit3), "1024");
+  EXPECT_EQ(Shown(Edit4), "1024");
+  EXPECT_EQ(Shown(Edit5), "");
+  EXPECT_EQ(Shown(Edit7), "");
+  EXPECT_EQ(GameDir, Games.string());
+  EXPECT_EQ(View.Of(ComboBox1).Items.size(), 2u);
+  EXPECT_EQ(View.Of(ComboBox1).Selected, 0);
+}
+
+TEST_F(FormTest, SavedSettingsFillTheFieldsAndSelectTheSavedVersion) {
+  Install({"1.5.2", "1.6.2"});
+  SettingsFields saved;
+  saved.Login = "Steve";
+  saved.Java = "/opt/jre/bin";
+  saved.RMin = "512";
+  saved.RMax = "2048";
+  saved.Version = "1.6.2";
+  saved.Server = "127.0.0.1:25565";
+  saved.Session = "token";
+  SaveSettings(saved);
+  Form.FormCreate();
+
+  EXPECT_TRUE(View.Boxes.empty());
+  EXPECT_EQ(Shown(Edit1), "Steve");
+  EXPECT_EQ(Shown(Edit2), "/opt/jre/bin");
+  EXPECT_EQ(Shown(Edit3), "512");
+  EXPECT_EQ(Shown(Edit4), "2048");
+  EXPECT_EQ(Shown(Edit5), "127.0.0.1:25565");
+  EXPECT_EQ(Shown(Edit7), "token");
+  EXPECT_EQ(Shown(ComboBox1), "1.6.2");
+}
+
+// A value of the wrong kind: reported by name; the values read before it count (the saved
+// version among them), it and those after it keep the window's defaults, and the game folder
+// and version list are set up all the same.
+struct WrongKindRow {
+  const char* Name;
+  std::vector<RawValue> Store;
+  std::string Report;
+  std::vector<std::pair<ControlId, std::string>> Fields;
+  std::string Selected;
+};
+
+class WrongKindTest : public FormTest, public ::testing::WithParamInterface<WrongKindRow> {};
+
+TEST_P(WrongKindTest, IsReportedAndTheWindowStillFindsItsGame) {
+  const WrongKindRow& row = GetParam();
+  Install({"1.5.2", "1.6.2"});
+  storefixture::WriteStore(row.Store);
+  Form.FormCreate();
+
+  EXPECT_EQ(View.Boxes, std::vector<Box>{ErrorReport(row.Report)});
+  for (const auto& [field, text] : row.Fields) EXPECT_EQ(Shown(field), text) << Spec(field).Name;
+  EXPECT_EQ(GameDir, Games.string());
+  EXPECT_EQ(View.Of(ComboBox1).Items.size(), 2u);
+  EXPECT_EQ(Shown(ComboBox1), row.Selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WrongKindTest,
+    ::testing::Values(WrongKindRow{"NumberBeforeTheVersion",
+                                   {{"Login", RawValue::Text, "Steve"},
+                                    {"Java", RawValue::Text, "/opt/jre/bin"},
+                                    {"RMin", RawValue::Number, "512"},
+                                    {"RMax", RawValue::Text, "2048"},
+                                    {"Version", RawValue::Text, "1.6.2"},
+                                    {"Server", RawValue::Text, "example:1"},
+                                    {"Session", RawValue::Text, "token"}},
+                                   "Invalid data type for 'RMin'",
+                                   {{Edit1, "Steve"},
+                                    {Edit2, "/opt/jre/bin"},
+                                    {Edit3, "1024"},
+                                    {Edit4, "1024"},
+                                    {Edit5, ""},
+                                    {Edit7, ""}},
+                                   "1.5.2"},
+                      WrongKindRow{
+                          "NumberAfterTheVersion",
+                          {{"Login", RawValue::Text, "Steve"},
+                           {"Version", RawValue::Text, "1.6.2"},
+                           {"Server", RawValue::Text, "example:1"},
+                           {"Session", RawValue::Number, "5"}},
+                          "Invalid data type for 'Session'",
+                          {{Edit1, "Steve"}, {Edit2, ""}, {Edit5, "example:1"}, {Edit7, ""}},
+                          "1.6.2"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The file-server settings: a value that is no base URL, or no text at all, is reported by
+// name, and the built-in server stays; the other settings load as usual.
+struct ServerSettingRow {
+  const char* Name;
+  std::vector<RawValue> Store;
+  std::vector<std::string> ReportParts;
+};
+
+class ServerSettingTest : public FormTest,
+                          public ::testing::WithParamInterface<ServerSettingRow> {};
+
+TEST_P(ServerSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInServerStays) {
+  const ServerSettingRow& row = GetParam();
+  std::vector<RawValue> store = row.Store;
+  store.push_back({"Login", RawValue::Text, "Steve"});
+  storefixture::WriteStore(store);
+  Form.FormCreate();
+
+  ASSERT_EQ(View.Boxes.size(), 1u);
+  EXPECT_EQ(View.Boxes[0].Caption, Form.Title);
+  EXPECT_EQ(View.Boxes[0].Icon, MessageIcon::Error);
+  for (const std::string& part : row.ReportParts)
+    EXPECT_NE(View.Boxes[0].Text.find(part), std::string::npos) << View.Boxes[0].Text;
+  EXPECT_EQ(GameFilesBaseUrl, SavedBaseUrls.first);
+  EXPECT_EQ(NativesBaseUrl, SavedBaseUrls.second);
+  EXPECT_EQ(Shown(Edit1), "Steve");
+  EXPECT_EQ(GameDir, Games.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ServerSettingTest,
+    ::testing::Values(
+        ServerSettingRow{"NoBaseUrl",
+                         {{"GameFilesBaseUrl", RawValue::Text, "ftp://mirror.example/files/"}},
+                         {"'GameFilesBaseUrl'", "'ftp://mirror.example/files/'"}},
+        ServerSettingRow{"NoText",
+                         {{"NativesBaseUrl", RawValue::Number, "8080"}},
+                         {"Invalid data type for 'NativesBaseUrl'"}},
+        ServerSettingRow{"BothWrong",
+                         {{"GameFilesBaseUrl", RawValue::Number, "1"},
+                          {"NativesBaseUrl", RawValue::Text, "http://host/no-slash"}},
+                         {"Invalid data type for 'GameFilesBaseUrl'", "'NativesBaseUrl'"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServers) {
+  storefixture::WriteStore({{"GameFilesBaseUrl", RawValue::Text, "http://127.0.0.1:8080/f/"},
+                            {"NativesBaseUrl", RawValue::Text, "http://127.0.0.1:8080/n/"}});
+  Form.FormCreate();
+  EXPECT_TRUE(View.Boxes.empty());
+  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/f/");
+  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8080/n/");
+}
+
+// ---- The buttons ----
+
+TEST_F(FormTest, SaveStoresTheFieldsThenConfirmsAndTheNextStartLoadsThem) {
+  Form.FormCreate();
+  View.SetText(Edit1, "Alex");
+  View.SetText(Edit3, "768");
+  View.SetText(Edit7, "secret-session");
+  View.SetText(ComboBox1, "1.7.10");  // typed, not installed: saved all the same
+  Form.Click(Button2);
+
+  EXPECT_EQ(View.Boxes,
+            (std::vector<Box>{{"Настройки сохранены", "Успех", MessageIcon::Information, true}}));
+  SettingsFields stored;
+  LoadSettings(stored);
+  EXPECT_EQ(stored.Login, "Alex");
+  EXPECT_EQ(stored.Java, DefaultJavaFolder);
+  EXPECT_EQ(stored.RMin, "768");
+  EXPECT_EQ(stored.RMax, "1024");
+  EXPECT_EQ(stored.Version, "1.7.10");
+  EXPECT_EQ(stored.Server, "");
+  EXPECT_EQ(stored.Session, "secret-session");
+
+  FakeFormView nextView;
+  TForm1 next(nextView);
+  next.FormCreate();
+  EXPECT_EQ(nextView.Text(Edit1), "Alex");
+  EXPECT_EQ(nextView.Text(Edit7), "secret-session");
+}
+
+TEST_F(FormTest, ErrorOfAHandlerGoesToTheDefaultReportAndTheWindowGoesOn) {
+  Form.RunHandler([] { throw std::runtime_error("Connection refused"); });
+  Form.RunHandler([] { throw 42; });
+  Form.RunHandler([] { throw std::runtime_error("Invalid data type for 'RMin'"); });
+  EXPECT_EQ(View.Boxes,
+            (std::vector<Box>{ErrorReport("Connection refused."), ErrorReport("Unknown error."),
+                              ErrorReport("Invalid data type for 'RMin'")}));
+}
+
+TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
+  Form.FormCreate();
+  View.SetText(Label8, "(28/28)");
+  View.SetPosition(ProgressBar1, 100);
+  Form.Click(Button1);
+
+  EXPECT_EQ(View.Boxes,
+            (std::vector<Box>{{"Не выбрана версия!", "Ошибка!", MessageIcon::Warning, false}}));
+  EXPECT_TRUE(View.IsEnabled(Button1));
+  EXPECT_EQ(Shown(Label8), "(28/28)");
+  EXPECT_EQ(View.Of(ProgressBar1).Position, 100);
+  EXPECT_EQ(TThread::RunningCount(), 0);
+}
+
+// ---- What the workers change ----
+
+TEST_F(FormTest, WorkersChangeTheWindowThroughTheView) {
+  Form.SetOuterHeight(595);
+  Form.AppendLogLine("Скачан argo-2.25_fixed.jar");
+  Form.SetProgressPosition(4);
+  Form.SetCounterText("(2/28)");
+  EXPECT_EQ(View.Heights, std::vector<int>{595});
+  EXPECT_EQ(View.Of(Memo1).Lines, std::vector<std::string>{"Скачан argo-2.25_fixed.jar"});
+  EXPECT_EQ(View.Of(ProgressBar1).Position, 4);
+  EXPECT_EQ(Shown(Label8), "(2/28)");
+  EXPECT_FALSE(View.Of(Memo1).Visible);
+  Form.ShowLog();
+  EXPECT_TRUE(View.Of(Memo1).Visible);
+}
+
+// Records when the download button changes, against how far the bounce had got.
+class TimedView : public FakeFormView {
+ public:
+  struct Change {
+    bool Enabled;
+    std::size_t Heights;
+    int LogsShown;
+  };
+  void SetEnabled(ControlId control, bool enabled) override {
+    FakeFormView::SetEnabled(control, enabled);
+    if (control == ControlId::Button1) Changes.push_back({enabled, Heights.size(), LogsShown});
+  }
+  std::vector<Change> Changes;
+};
+
+// A run that fails at once (no server answers under .invalid) shows its box while the bounce
+// is still going; the button comes back only once the box is closed and the bounce has ended,
+// so a second click can never start a second bounce over the first.
+TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
+  coretest::ScratchHome scratch;
+  GameDir = FindGameDir();
+  const std::pair<std::string, std::string> saved{GameFilesBaseUrl, NativesBaseUrl};
+  GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";
+  NativesBaseUrl = "http://natives.kestorin.invalid/Snapshots/natives/";
+  TimedView view;
+  TForm1 form(view);
+  std::size_t heightsAtBox = 0;
+  view.WhileBoxIsOpen = [&](const Box&) { heightsAtBox = view.Heights.size(); };
+  view.SetText(ComboBox1, "1.6.2");
+  {
+    PlainUiThread ui;
+    form.Click(Button1);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+      ui.RunPendingOrWait(10ms);
+    ASSERT_EQ(TThread::RunningCount(), 0);
+  }
+
+  ASSERT_EQ(view.Boxes.size(), 1u);
+  EXPECT_TRUE(view.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"))
+      << view.Boxes[0].Text;
+  EXPECT_FALSE(view.Boxes[0].DownloadButtonEnabled);
+  EXPECT_LT(heightsAtBox, 506u) << "the box is meant to come while the bounce still runs";
+  EXPECT_EQ(view.Heights.size(), 506u);
+  EXPECT_EQ(view.LogsShown, 1);
+  ASSERT_EQ(view.Changes.size(), 2u);
+  EXPECT_FALSE(view.Changes[0].Enabled);
+  EXPECT_TRUE(view.Changes[1].Enabled);
+  EXPECT_EQ(view.Changes[1].Heights, 506u);
+  EXPECT_EQ(view.Changes[1].LogsShown, 1);
+  GameFilesBaseUrl = saved.first;
+  NativesBaseUrl = saved.second;
+  GameDir.clear();
+}
+
+}  // namespace

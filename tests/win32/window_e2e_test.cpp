@@ -1,0 +1,454 @@
+// The Windows program from outside, as a user drives it: Kestorin.exe is started, its window
+// and message boxes are found by their titles, fields are typed into and buttons clicked with
+// window messages, and what it leaves behind is read where it lands: the registry, the game
+// folder, the command line of the Java program it starts.
+//
+// scripts/run-window-e2e.sh runs this under Wine with nginx serving a mirror on loopback; it
+// passes, as environment variables: KV_LAUNCHER (the program), KV_STAND_IN (a console program
+// that records how it was started), KV_MIRROR (the folder nginx serves, which this test
+// fills), KV_FILES_URL and KV_NATIVES_URL (nginx's base URLs), KV_MISSING_URL (a base URL
+// nginx answers with 404).
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <wincrypt.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/FormLayout.h"
+#include "download/Manifest.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using enum ControlId;
+
+namespace {
+
+constexpr const wchar_t* StoreKey = L"SOFTWARE\\Kestorin Launcher";
+constexpr const wchar_t* MainCaption = L"Kestorin Vantrel 4.1";
+constexpr const wchar_t* BoxClass = L"#32770";
+constexpr WORD FirstControlId = 100;  // the program's first control id
+constexpr int BoxTextId = 0xFFFF;     // the text of a message box
+constexpr auto Patience = 60s;
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), int(wide.size()))));
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  std::string text(wide.size() * 3, '\0');
+  text.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                                           static_cast<int>(wide.size()),
+                                                           text.data(), int(text.size()), nullptr,
+                                                           nullptr)));
+  return text;
+}
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[32768] = {};
+  const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+  return std::wstring(value, length);
+}
+
+// Waits for a value, looking again every few milliseconds: Wine takes its time.
+template <class F>
+auto Poll(F look, std::chrono::milliseconds limit = Patience) -> decltype(look()) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    auto value = look();
+    if (value || std::chrono::steady_clock::now() > deadline) return value;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[32768] = {};
+  const auto length = SendMessageW(window, WM_GETTEXT, 32768, reinterpret_cast<LPARAM>(text));
+  return std::wstring(text, static_cast<std::size_t>(length));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path AppData() {
+  wchar_t folder[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+  return folder;
+}
+
+void ClearStore() { RegDeleteTreeW(HKEY_CURRENT_USER, StoreKey); }
+
+void StoreText(const std::wstring& name, const std::wstring& text) {
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, StoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                  nullptr);
+  RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+struct StoredValue {
+  DWORD Type = REG_NONE;
+  std::string Bytes;
+};
+
+// The values of the store, in the order the registry lists them.
+std::vector<std::pair<std::wstring, StoredValue>> StoredValues() {
+  std::vector<std::pair<std::wstring, StoredValue>> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, StoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return values;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256] = {};
+    DWORD nameLength = 256;
+    BYTE data[8192] = {};
+    DWORD size = sizeof data;
+    DWORD type = REG_NONE;
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) !=
+        ERROR_SUCCESS)
+      break;
+    values.push_back({name, {type, std::string(reinterpret_cast<char*>(data), size)}});
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+std::string Unprotect(const std::string& bytes) {
+  DATA_BLOB in{static_cast<DWORD>(bytes.size()),
+               reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()))};
+  DATA_BLOB out{};
+  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                          &out))
+    return "(cannot be unprotected)";
+  std::string plain(reinterpret_cast<char*>(out.pbData), out.cbData);
+  LocalFree(out.pbData);
+  return plain;
+}
+
+// Kestorin.exe, started as a user starts it and closed at the end of the test.
+class Launcher {
+ public:
+  explicit Launcher(const fs::path& workingFolder) {
+    const std::wstring program = Environment(L"KV_LAUNCHER");
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.c_str(), &startup, &Process_)) {
+      ADD_FAILURE() << "Kestorin.exe did not start: " << GetLastError();
+      return;
+    }
+    Window = Poll([this] { return FindOwn(L"KestorinVantrelWindow", MainCaption); });
+    EXPECT_NE(Window, nullptr) << "the window did not appear";
+  }
+
+  ~Launcher() {
+    if (!Process_.hProcess) return;
+    if (Window && IsWindow(Window)) PostMessageW(Window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(Process_.hProcess, 20000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "Kestorin.exe did not end when its window was closed";
+      TerminateProcess(Process_.hProcess, 1);
+    }
+    CloseHandle(Process_.hThread);
+    CloseHandle(Process_.hProcess);
+  }
+
+  HWND Control(ControlId id) const {
+    return GetDlgItem(Window, FirstControlId + static_cast<int>(id));
+  }
+  std::string Text(ControlId id) const { return Utf8(TextOf(Control(id))); }
+  void Type(ControlId id, const std::string& text) const {
+    SendMessageW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  }
+  // Posted, not sent: the click may open a box, whose loop would keep a sent message waiting.
+  void Click(ControlId id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
+
+  // The message box with that caption, once it is up.
+  HWND Box(const std::string& caption) const {
+    return Poll([&] { return FindOwn(BoxClass, Wide(caption).c_str()); });
+  }
+  static std::string BoxText(HWND box) { return Utf8(TextOf(GetDlgItem(box, BoxTextId))); }
+  static void CloseBox(HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Poll([box] { return !IsWindow(box); });
+  }
+
+  int OuterHeight() const {
+    RECT outer{};
+    GetWindowRect(Window, &outer);
+    return outer.bottom - outer.top;
+  }
+
+  HWND Window = nullptr;
+
+ private:
+  HWND FindOwn(const wchar_t* className, const wchar_t* caption) const {
+    struct Search {
+      DWORD Process;
+      const wchar_t* Class;
+      const wchar_t* Caption;
+      HWND Found;
+    } search{Process_.dwProcessId, className, caption, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+          auto& s = *reinterpret_cast<Search*>(parameter);
+          DWORD process = 0;
+          GetWindowThreadProcessId(window, &process);
+          wchar_t name[256] = {}, title[256] = {};
+          GetClassNameW(window, name, 256);
+          GetWindowTextW(window, title, 256);
+          if (process == s.Process && std::wstring(name) == s.Class &&
+              std::wstring(title) == s.Caption && IsWindowVisible(window)) {
+            s.Found = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+  }
+
+  PROCESS_INFORMATION Process_{};
+};
+
+// A fresh game folder and an empty store for each test; the program starts in a scratch
+// folder of its own.
+class WindowEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStore();
+    Games = AppData() / ".minecraft";
+    fs::remove_all(Games);
+    Start = fs::temp_directory_path() / "kv-window-e2e-start";
+    fs::create_directories(Start);
+  }
+  void TearDown() override {
+    ClearStore();
+    fs::remove_all(Games);
+  }
+  fs::path Games, Start;
+};
+
+TEST_F(WindowEndToEnd, ShowsTheWindowWithItsCaptionClientSizeAndControls) {
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  RECT client{};
+  GetClientRect(launcher.Window, &client);
+  EXPECT_EQ(client.right, 331);
+  EXPECT_EQ(client.bottom, 377);
+  const LONG style = GetWindowLongW(launcher.Window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+
+  for (const ControlSpec& spec : FormControls) {
+    SCOPED_TRACE(std::string(spec.Name));
+    HWND control = launcher.Control(spec.Id);
+    ASSERT_NE(control, nullptr);
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, launcher.Window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, spec.Left);
+    EXPECT_EQ(place.top, spec.Top);
+    if (spec.Kind != ControlKind::Label && spec.Kind != ControlKind::VersionBox) {
+      EXPECT_EQ(place.right - place.left, spec.Width);
+      EXPECT_EQ(place.bottom - place.top, spec.Height);
+    }
+    if (spec.Kind == ControlKind::Label) {
+      // Sized to its text in Tahoma: the design's width, give or take a pixel of rounding.
+      EXPECT_NEAR(place.right - place.left, spec.Width, 1);
+      EXPECT_EQ(place.bottom - place.top, 13);
+    }
+    if (spec.Kind != ControlKind::PictureButton && spec.Kind != ControlKind::ProgressBar)
+      EXPECT_EQ(launcher.Text(spec.Id), spec.Text);
+    EXPECT_EQ(IsWindowVisible(control) != FALSE, !spec.HiddenAtStart);
+  }
+  EXPECT_EQ(GetWindowLongW(launcher.Control(Edit7), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
+  EXPECT_EQ(SendMessageW(launcher.Control(RadioButton1), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(launcher.Control(RadioButton2), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // The window's font is the design's Tahoma, the counter's the bold one.
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(launcher.Control(Label8), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");
+  EXPECT_EQ(font.lfHeight, -11);
+  EXPECT_GE(font.lfWeight, FW_BOLD);
+}
+
+TEST_F(WindowEndToEnd, SaveWritesTheSevenValuesAndConfirms) {
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Type(Edit1, "Алексей");
+  launcher.Type(Edit3, "768");
+  launcher.Type(Edit5, "mc.example.org:25566");
+  launcher.Type(Edit7, "token-42");
+  launcher.Type(ComboBox1, "1.7.10");
+  launcher.Click(Button2);
+
+  HWND box = launcher.Box("Успех");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Launcher::BoxText(box), "Настройки сохранены");
+  Launcher::CloseBox(box);
+
+  const auto values = StoredValues();
+  const std::vector<std::wstring> names{L"Login",   L"Java",   L"RMin",   L"RMax",
+                                        L"Version", L"Server", L"Session"};
+  ASSERT_EQ(values.size(), names.size());
+  const auto text = [](const std::wstring& t) {
+    return std::string(reinterpret_cast<const char*>(t.c_str()), (t.size() + 1) * 2);
+  };
+  const std::vector<std::wstring> texts{L"Алексей",   L"C:\\Program Files\\Java\\jre7\\bin",
+                                        L"768",       L"1024",
+                                        L"1.7.10",    L"mc.example.org:25566"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(Utf8(names[i]));
+    EXPECT_EQ(values[i].first, names[i]);
+    if (i < texts.size()) {
+      EXPECT_EQ(values[i].second.Type, static_cast<DWORD>(REG_SZ));
+      EXPECT_EQ(values[i].second.Bytes, text(texts[i])) << "written with its NUL";
+    }
+  }
+  EXPECT_EQ(values[6].second.Type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(values[6].second.Bytes.find("token-42"), std::string::npos);
+  EXPECT_EQ(Unprotect(values[6].second.Bytes), "token-42");
+}
+
+// Sizes that differ from file to file, a few beyond one read buffer, one empty.
+std::size_t MirrorSize(int index) {
+  if (index == 25) return 0;
+  return static_cast<std::size_t>(index) * 37'411 + 1'000;
+}
+
+std::string MirrorBytes(int index) {
+  std::string bytes(MirrorSize(index), '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state);
+  }
+  return bytes;
+}
+
+TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
+  const fs::path mirror = Environment(L"KV_MIRROR");
+  std::vector<std::string> bodies;
+  for (int index = 0; index < GameFilesCount; ++index) {
+    bodies.push_back(MirrorBytes(index));
+    const std::string target = GameFileRequestTarget(index, "http://h/Minecraft.Download/",
+                                                     "http://h/Snapshots/natives/");
+    WriteBytes(mirror / fs::path(Wide(target.substr(1))), bodies.back());
+  }
+  StoreText(L"Version", L"1.6.2");
+  StoreText(L"GameFilesBaseUrl", Environment(L"KV_FILES_URL"));
+  StoreText(L"NativesBaseUrl", Environment(L"KV_NATIVES_URL"));
+  fs::create_directories(Games / "versions" / "1.6.2");
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  EXPECT_EQ(launcher.Text(ComboBox1), "1.6.2");
+  launcher.Click(Button1);
+
+  HWND box = launcher.Box("Успешно");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Launcher::BoxText(box), "Загрузка завершена");
+  EXPECT_FALSE(IsWindowEnabled(launcher.Control(Button1)));
+  for (int index = 0; index < GameFilesCount; ++index)
+    EXPECT_EQ(ReadBytes(fs::path(Wide(GameFileLocalPath(index, Utf8(Games.wstring()), "1.6.2")))),
+              bodies[static_cast<std::size_t>(index)])
+        << GameFiles[static_cast<std::size_t>(index)];
+  EXPECT_EQ(launcher.Text(Label8), "(28/28)");
+  EXPECT_EQ(SendMessageW(launcher.Control(ProgressBar1), PBM_GETPOS, 0, 0), 100);
+  const std::string log = launcher.Text(Memo1);
+  EXPECT_TRUE(log.starts_with("Скачан argo-2.25_fixed.jar\r\n")) << log;
+  EXPECT_NE(log.find("Скачан jinput-wintab.dll"), std::string::npos) << log;
+  // Let the bounce come to rest before the box goes, so the collapse has the last word.
+  EXPECT_TRUE(Poll([&] { return IsWindowVisible(launcher.Control(Memo1)) != FALSE; }));
+  Launcher::CloseBox(box);
+
+  EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
+  // The animations set outer heights: the collapse ends at 406, caption and frame included,
+  // whatever the frame of this system makes of the 377 pixels the window started with.
+  EXPECT_EQ(launcher.OuterHeight(), 406);
+  EXPECT_GT(launcher.OuterHeight(), 377);
+}
+
+TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
+  StoreText(L"Version", L"1.6.2");
+  StoreText(L"GameFilesBaseUrl", Environment(L"KV_MISSING_URL"));
+  StoreText(L"NativesBaseUrl", Environment(L"KV_MISSING_URL"));
+  fs::create_directories(Games / "versions" / "1.6.2");
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(Button1);
+  HWND box = launcher.Box("Ошибка!");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Launcher::BoxText(box).starts_with("Не удалось скачать argo-2.25_fixed.jar"))
+      << Launcher::BoxText(box);
+  EXPECT_NE(Launcher::BoxText(box).find("HTTP 404"), std::string::npos);
+  Launcher::CloseBox(box);
+  EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
+  EXPECT_FALSE(fs::exists(Games / "libraries"));
+}
+
+TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
+  const fs::path java = fs::temp_directory_path() / "kv-window-e2e-jre" / "bin";
+  fs::create_directories(java);
+  fs::copy_file(fs::path(Environment(L"KV_STAND_IN")), java / "javaw.exe",
+                fs::copy_options::overwrite_existing);
+  WriteBytes(Games / "libraries" / "demo" / "lib" / "demo.jar", "demo");
+  WriteBytes(Games / "versions" / "1.6.2" / "1.6.2.jar", "client");
+  StoreText(L"Java", java.wstring());
+  StoreText(L"Login", L"Player");
+  StoreText(L"RMin", L"1024");
+  StoreText(L"RMax", L"1024");
+  StoreText(L"Version", L"1.6.2");
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(BitBtn1);
+  const fs::path record = Games / "stand-in-record.txt";
+  ASSERT_TRUE(Poll([&] { return fs::exists(record); })) << "javaw.exe was not started";
+
+  const std::string game = Utf8(Games.wstring());
+  const std::string parameters =
+      " -Xms1024m -Xmx1024m -Djava.library.path=\"" + game +
+      "\\versions\\1.6.2\\1.6.2-natives\" -cp \"" + game + "\\libraries\\demo\\lib\\demo.jar;" +
+      game + "\\versions\\1.6.2\\1.6.2.jar;\" net.minecraft.client.main.Main --username Player "
+             "--version \"1.6.2\"";
+  std::istringstream lines(ReadBytes(record));
+  std::string commandLine, workingFolder;
+  std::getline(lines, commandLine);
+  std::getline(lines, workingFolder);
+  ASSERT_TRUE(commandLine.ends_with(parameters)) << commandLine;
+  const std::string program = commandLine.substr(0, commandLine.size() - parameters.size());
+  EXPECT_NE(program.find("javaw.exe"), std::string::npos) << program;
+  EXPECT_EQ(fs::path(Wide(workingFolder)), Games);
+  fs::remove_all(java.parent_path());
+}
+
+}  // namespace
