@@ -5,14 +5,19 @@
 // Each round starts, in turn, the bare window, the bare window with one line of text (the part
 // of the launcher's start that any window with text pays: fonts), the launcher of a first run
 // (a scratch home with nothing in it) and the launcher of a returning user (saved settings with
-// a protected session, one installed version). Each start is timed from the spawn to the MapNotify
-// of the program's top-level window, seen on the root window; the program is then killed. The order
-// rotates from round to round, so that no contender always runs right after the same other one.
+// a protected session, one installed version). Each start is timed from the spawn to the
+// MapNotify of the program's top-level window, seen on the root window; the program is then
+// killed. The order rotates from round to round, so that no contender always runs right after the
+// same other one.
+// Next to the wall time, the benchmark gives the processor time the program used until it was
+// killed, right after its window appeared: other work on the machine lengthens the first but
+// hardly the second, so on a busy machine the second compares more steadily.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
@@ -56,10 +61,16 @@ const char* const BareTitle = "bare_window";
 struct Contender {
   std::string Label;
   std::string Program;
-  std::vector<std::string> Arguments;
-  std::string Title;  // of the window whose map ends the timing
-  fs::path Home;      // HOME; the XDG folders lie below it, as by default
-  std::vector<double> Milliseconds;
+  std::vector<std::string> Arguments{};
+  std::string Title;                      // of the window whose map ends the timing
+  fs::path Home;                          // HOME; the XDG folders lie below it, as by default
+  std::vector<double> Milliseconds{};     // wall time
+  std::vector<double> CpuMilliseconds{};  // processor time, user and system
+};
+
+struct StartTimes {
+  double Wall = 0;
+  double Cpu = 0;
 };
 
 // The X server's view of the screen: every top-level window that is mapped is reported.
@@ -222,15 +233,19 @@ pid_t Start(const Contender& contender, const std::vector<std::string>& environm
   return pid;
 }
 
-void Stop(pid_t pid) {
+// Kills the program; returns the processor time it used, in milliseconds.
+double Stop(pid_t pid) {
   ::kill(pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-double TimeOneStart(MapWatch& watch, const Contender& contender,
-                    const std::vector<std::string>& environment, const fs::path& log) {
+StartTimes TimeOneStart(MapWatch& watch, const Contender& contender,
+                        const std::vector<std::string>& environment, const fs::path& log) {
   std::this_thread::sleep_for(SettleTime);
   watch.Forget();
   const Clock::time_point start = Clock::now();
@@ -244,9 +259,9 @@ double TimeOneStart(MapWatch& watch, const Contender& contender,
     const std::string text((std::istreambuf_iterator<char>(output)), {});
     throw std::runtime_error(contender.Label + ": " + error.what() + "\n" + text);
   }
-  Stop(pid);
+  const double cpu = Stop(pid);
   watch.WaitForDestroy(mapped.Window);
-  return std::chrono::duration<double, std::milli>(mapped.At - start).count();
+  return {std::chrono::duration<double, std::milli>(mapped.At - start).count(), cpu};
 }
 
 // The saved state of a returning user: the seven settings with a protected session, written
@@ -305,15 +320,23 @@ int main(int argc, char** argv) {
   ::chmod(runtimeFolder.c_str(), PrivateFolderMode);
 
   std::vector<Contender> contenders{
-      {"bare Qt window", KV_BARE_WINDOW_PROGRAM, {}, BareTitle, root / "bare", {}},
-      {"bare window, one label",
-       KV_BARE_WINDOW_PROGRAM,
-       {"--label"},
-       BareTitle,
-       root / "label",
-       {}},
-      {"launcher, first run", KV_LAUNCHER_PROGRAM, {}, LauncherTitle, root / "first", {}},
-      {"launcher, returning user", KV_LAUNCHER_PROGRAM, {}, LauncherTitle, root / "returning", {}},
+      {.Label = "bare Qt window",
+       .Program = KV_BARE_WINDOW_PROGRAM,
+       .Title = BareTitle,
+       .Home = root / "bare"},
+      {.Label = "bare window, one label",
+       .Program = KV_BARE_WINDOW_PROGRAM,
+       .Arguments = {"--label"},
+       .Title = BareTitle,
+       .Home = root / "label"},
+      {.Label = "launcher, first run",
+       .Program = KV_LAUNCHER_PROGRAM,
+       .Title = LauncherTitle,
+       .Home = root / "first"},
+      {.Label = "launcher, returning user",
+       .Program = KV_LAUNCHER_PROGRAM,
+       .Title = LauncherTitle,
+       .Home = root / "returning"},
   };
   for (const Contender& contender : contenders) fs::create_directories(contender.Home);
   WriteReturningUser(contenders[3].Home);
@@ -331,20 +354,28 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       for (std::size_t k = 0; k < contenders.size(); ++k) {
         const std::size_t i = (round + k) % contenders.size();
-        contenders[i].Milliseconds.push_back(
-            TimeOneStart(watch, contenders[i], environments[i], log));
+        const StartTimes times = TimeOneStart(watch, contenders[i], environments[i], log);
+        contenders[i].Milliseconds.push_back(times.Wall);
+        contenders[i].CpuMilliseconds.push_back(times.Cpu);
       }
     }
-    const double bare = Median(contenders[0].Milliseconds);
-    const double label = Median(contenders[1].Milliseconds);
-    std::printf("start to window on the screen (spawn to MapNotify), %d runs each:\n", rounds);
-    std::printf("  %-26s %8s %18s %8s %8s\n", "", "median", "10% .. 90%", "x bare", "x label");
-    for (const Contender& contender : contenders) {
-      const double median = Median(contender.Milliseconds);
-      std::printf("  %-26s %5.1f ms   %5.1f .. %5.1f ms %7.2fx %7.2fx\n", contender.Label.c_str(),
-                  median, Quantile(contender.Milliseconds, 0.1),
-                  Quantile(contender.Milliseconds, 0.9), median / bare, median / label);
-    }
+    const auto print = [&contenders](const char* title, std::vector<double> Contender::*times) {
+      const double bare = Median(contenders[0].*times);
+      const double label = Median(contenders[1].*times);
+      std::printf("%s\n  %-26s %8s %18s %8s %8s\n", title, "", "median", "10% .. 90%", "x bare",
+                  "x label");
+      for (const Contender& contender : contenders) {
+        const double median = Median(contender.*times);
+        std::printf("  %-26s %5.1f ms   %5.1f .. %5.1f ms %7.2fx %7.2fx\n", contender.Label.c_str(),
+                    median, Quantile(contender.*times, 0.1), Quantile(contender.*times, 0.9),
+                    median / bare, median / label);
+      }
+    };
+    std::printf("%d runs each\n", rounds);
+    print("wall time from the start to the window on the screen (spawn to MapNotify):",
+          &Contender::Milliseconds);
+    print("processor time of the program up to then (user and system):",
+          &Contender::CpuMilliseconds);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup_bench: %s\n", error.what());
     status = 1;
