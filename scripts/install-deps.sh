@@ -115,7 +115,7 @@ remove_policy
 if $fresh_web_server; then
   # The package enabled the service for the next boot: for systemd through a link below
   # /etc/systemd/system, for sysvinit through S links in /etc/rc?.d. Both are taken back the
-  # way an administrator would, which the package's later upgrades respect.
+  # way an administrator would, which the package's later upgrades leave as they are.
   if command -v systemctl >/dev/null 2>&1; then
     if [ -d /run/systemd/system ]; then
       systemctl disable --now --quiet "$web_server_service.service"
