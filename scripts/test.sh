@@ -3,7 +3,7 @@
 # once as is, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 jobs=$(nproc)
 for variant in plain asan; do
   dir=build-test-$variant

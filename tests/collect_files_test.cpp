@@ -89,7 +89,8 @@ TEST_F(CollectFilesTest, AppendsAndKeepsDuplicates) {
 }
 
 struct MaskRow {
-  const char* Name;
+  const char* Name;  // of the case
+  const char* File;
   const char* Mask;
   bool Matches;
 };
@@ -98,19 +99,27 @@ class MaskTest : public ::testing::TestWithParam<MaskRow> {};
 
 TEST_P(MaskTest, MatchesLikeTheWindowsSearch) {
   const MaskRow& row = GetParam();
-  EXPECT_EQ(platform::MatchesMask(row.Name, row.Mask), row.Matches)
-      << row.Name << " ~ " << row.Mask;
+  EXPECT_EQ(platform::MatchesMask(row.File, row.Mask), row.Matches)
+      << row.File << " ~ " << row.Mask;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, MaskTest,
-    ::testing::Values(MaskRow{"lwjgl.jar", "*.jar", true}, MaskRow{"LWJGL.JAR", "*.jar", true},
-                      MaskRow{".jar", "*.jar", true}, MaskRow{"a.jar.jar", "*.jar", true},
-                      MaskRow{"a.jarx", "*.jar", false}, MaskRow{"ajar", "*.jar", false},
-                      MaskRow{"a.ja", "*.jar", false}, MaskRow{"", "*", true},
-                      MaskRow{"abc", "a?c", true}, MaskRow{"ac", "a?c", false},
-                      MaskRow{"[x].jar", "[x].jar", true}, MaskRow{"x.jar", "[x].jar", false},
-                      MaskRow{"aXbXc", "a*b*c", true}, MaskRow{"aXbX", "a*b*c", false},
-                      MaskRow{"\xd0\x90.jar", "\xd0\xb0.jar", false}));
+    ::testing::Values(MaskRow{"StarDotJar", "lwjgl.jar", "*.jar", true},
+                      MaskRow{"CaseIsIgnored", "LWJGL.JAR", "*.jar", true},
+                      MaskRow{"StarTakesAnEmptyStem", ".jar", "*.jar", true},
+                      MaskRow{"StarTakesADot", "a.jar.jar", "*.jar", true},
+                      MaskRow{"ExtensionMustEndTheName", "a.jarx", "*.jar", false},
+                      MaskRow{"DotIsNeeded", "ajar", "*.jar", false},
+                      MaskRow{"ShorterExtension", "a.ja", "*.jar", false},
+                      MaskRow{"StarTakesAnEmptyName", "", "*", true},
+                      MaskRow{"QuestionMarkTakesOne", "abc", "a?c", true},
+                      MaskRow{"QuestionMarkNeedsOne", "ac", "a?c", false},
+                      MaskRow{"BracketsAreLiteral", "[x].jar", "[x].jar", true},
+                      MaskRow{"BracketsAreNoClass", "x.jar", "[x].jar", false},
+                      MaskRow{"TwoStars", "aXbXc", "a*b*c", true},
+                      MaskRow{"TwoStarsAndNoEnd", "aXbX", "a*b*c", false},
+                      MaskRow{"OnlyAsciiIgnoresCase", "\xd0\x90.jar", "\xd0\xb0.jar", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(ParameterText, TextsAreTakenVerbatim) {
 // ---- The server split and the game arguments. ----
 
 struct ServerRow {
+  const char* Name;  // of the case
   std::string Server;
   std::string Host;
   std::string Port;
@@ -105,18 +106,21 @@ TEST_P(ServerSplitTest, SplitsAtTheFirstColon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ServerSplitTest,
-    ::testing::Values(ServerRow{"", "", "", ""},
-                      ServerRow{"srv", "srv", "", " --server srv --port 25565"},
-                      ServerRow{"srv:", "srv", "", " --server srv --port 25565"},
-                      ServerRow{"srv:777", "srv", "777", " --server srv --port 777"},
-                      ServerRow{"srv:1:2", "srv", "1:2", " --server srv --port 1:2"},
-                      ServerRow{"srv: 777", "srv", " 777", " --server srv --port  777"},
-                      ServerRow{":777", "", "777", ""},
-                      ServerRow{" :1", " ", "1", " --server   --port 1"},
-                      ServerRow{std::string(300, 'h') + ":1", std::string(300, 'h'), "1",
-                                " --server " + std::string(300, 'h') + " --port 1"}));
+    ::testing::Values(
+        ServerRow{"Empty", "", "", "", ""},
+        ServerRow{"HostOnly", "srv", "srv", "", " --server srv --port 25565"},
+        ServerRow{"EmptyPort", "srv:", "srv", "", " --server srv --port 25565"},
+        ServerRow{"HostAndPort", "srv:777", "srv", "777", " --server srv --port 777"},
+        ServerRow{"SecondColonInThePort", "srv:1:2", "srv", "1:2", " --server srv --port 1:2"},
+        ServerRow{"BlankInThePort", "srv: 777", "srv", " 777", " --server srv --port  777"},
+        ServerRow{"PortWithoutHost", ":777", "", "777", ""},
+        ServerRow{"BlankHost", " :1", " ", "1", " --server   --port 1"},
+        ServerRow{"LongHost", std::string(300, 'h') + ":1", std::string(300, 'h'), "1",
+                  " --server " + std::string(300, 'h') + " --port 1"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct GameArgumentsRow {
+  const char* Name;  // of the case
   std::string PlayerName;
   std::string Session;
   std::string Server;
@@ -133,18 +137,22 @@ TEST_P(GameArgumentsTest, PiecesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, GameArgumentsTest,
     ::testing::Values(
-        GameArgumentsRow{"Player", "", "", R"( --username Player --version "1.6.2")"},
-        GameArgumentsRow{"", "", "", R"( --version "1.6.2")"},
-        GameArgumentsRow{"", "token", "", R"( --session token --version "1.6.2")"},
-        GameArgumentsRow{"", "", "srv", R"( --server srv --port 25565 --version "1.6.2")"},
+        GameArgumentsRow{"PlayerOnly", "Player", "", "", R"( --username Player --version "1.6.2")"},
+        GameArgumentsRow{"NoFields", "", "", "", R"( --version "1.6.2")"},
+        GameArgumentsRow{"SessionOnly", "", "token", "", R"( --session token --version "1.6.2")"},
+        GameArgumentsRow{"ServerOnly", "", "", "srv",
+                         R"( --server srv --port 25565 --version "1.6.2")"},
         GameArgumentsRow{
-            "Player", "token", "mc.example:25566",
+            "AllThree", "Player", "token", "mc.example:25566",
             R"( --username Player --session token --server mc.example --port 25566 --version "1.6.2")"},
-        GameArgumentsRow{"Two Words", "", "", R"( --username Two Words --version "1.6.2")"}));
+        GameArgumentsRow{"BlankInTheName", "Two Words", "", "",
+                         R"( --username Two Words --version "1.6.2")"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The Windows command-line rules. ----
 
 struct SplitRow {
+  const char* Name;  // of the case
   std::string Text;
   Strings Arguments;
 };
@@ -157,19 +165,27 @@ TEST_P(SplitCommandLineTest, FollowsTheMicrosoftCRuntime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SplitCommandLineTest,
-    ::testing::Values(SplitRow{"", {}}, SplitRow{" \t ", {}}, SplitRow{"a b", {"a", "b"}},
-                      SplitRow{"  a\t  b  ", {"a", "b"}}, SplitRow{R"("a b" c)", {"a b", "c"}},
-                      SplitRow{R"(a"b c"d)", {"ab cd"}}, SplitRow{R"(a "" b)", {"a", "", "b"}},
-                      SplitRow{R"(a""b)", {"ab"}}, SplitRow{R"("unended part)", {"unended part"}},
+    ::testing::Values(SplitRow{"Empty", "", {}}, SplitRow{"BlanksOnly", " \t ", {}},
+                      SplitRow{"TwoWords", "a b", {"a", "b"}},
+                      SplitRow{"RunsOfBlanks", "  a\t  b  ", {"a", "b"}},
+                      SplitRow{"QuotedBlank", R"("a b" c)", {"a b", "c"}},
+                      SplitRow{"QuotesInsideAWord", R"(a"b c"d)", {"ab cd"}},
+                      SplitRow{"EmptyQuotedArgument", R"(a "" b)", {"a", "", "b"}},
+                      SplitRow{"EmptyQuotesInsideAWord", R"(a""b)", {"ab"}},
+                      SplitRow{"UnendedQuote", R"("unended part)", {"unended part"}},
                       // Backslashes before a quote: 2n -> n and a quote toggle,
                       // 2n+1 -> n and a literal quote.
-                      SplitRow{R"(\"a\")", {R"("a")"}}, SplitRow{R"(\\"a b\\")", {R"(\a b\)"}},
-                      SplitRow{R"(\\\"x)", {R"(\"x)"}},
-                      SplitRow{R"("C:\dir\" next)", {R"(C:\dir" next)"}},
+                      SplitRow{"OneBackslashBeforeQuotes", R"(\"a\")", {R"("a")"}},
+                      SplitRow{"TwoBackslashesBeforeQuotes", R"(\\"a b\\")", {R"(\a b\)"}},
+                      SplitRow{"ThreeBackslashesBeforeAQuote", R"(\\\"x)", {R"(\"x)"}},
+                      SplitRow{
+                          "BackslashQuoteInsideQuotes", R"("C:\dir\" next)", {R"(C:\dir" next)"}},
                       // Backslashes anywhere else are literal.
-                      SplitRow{R"(C:\a\\b\ c\)", {R"(C:\a\\b\)", R"(c\)"}},
+                      SplitRow{"BackslashesElsewhere", R"(C:\a\\b\ c\)", {R"(C:\a\\b\)", R"(c\)"}},
                       // "" inside a quoted part: a literal quote, the part goes on.
-                      SplitRow{R"("a""b c")", {R"(a"b c)"}}, SplitRow{R"("""")", {R"(")"}}));
+                      SplitRow{"DoubledQuoteInsideQuotes", R"("a""b c")", {R"(a"b c)"}},
+                      SplitRow{"FourQuotes", R"("""")", {R"(")"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The install checks and the class path of a game folder. ----
 

@@ -398,11 +398,16 @@ TEST_F(SettingsStoreTest, ExtraSettingIsAbsentWithoutAStore) {
   EXPECT_EQ(Extra("GameFilesBaseUrl"), "(absent)");
 }
 
+struct DamagedFile {
+  const char* Name;  // of the case
+  std::string Bytes;
+};
+
 class DamagedStoreTest : public SettingsStoreTest,
-                         public ::testing::WithParamInterface<std::string> {};
+                         public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
-  const std::string damaged = GetParam();
+  const std::string damaged = GetParam().Bytes;
   WriteFile(StoreFile(), damaged);
 
   SettingsFields fields = FieldsBefore();
@@ -420,8 +425,12 @@ TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
-                         ::testing::Values("not json at all", "", R"([{"Login":"L"}])",
-                                           R"("Login")", R"({"Login":"L",)",
-                                           "{\"Login\":\"\xff\"}"));
+                         ::testing::Values(DamagedFile{"NotJson", "not json at all"},
+                                           DamagedFile{"Empty", ""},
+                                           DamagedFile{"Array", R"([{"Login":"L"}])"},
+                                           DamagedFile{"String", R"("Login")"},
+                                           DamagedFile{"CutShort", R"({"Login":"L",)"},
+                                           DamagedFile{"NotUtf8", "{\"Login\":\"\xff\"}"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
