@@ -9,10 +9,14 @@
 #include "anim/HandOff.h"
 
 struct TThread::State {
+  // How far the thread got in putting itself at its level, which the creator waits for.
+  enum class Launch { Pending, Running, Refused };
+
   std::mutex Lock;
-  std::condition_variable Ended;
+  std::condition_variable Changed;
   bool FreeOnTerminate = false;
   TThreadPriority Level = TThreadPriority::Normal;
+  Launch Launched = Launch::Pending;
   // Present only while the thread runs: once it has ended its id may name another thread.
   std::optional<platform::ThreadScheduling> Scheduling;
   bool Finished = false;
@@ -22,6 +26,7 @@ struct TThread::State {
 namespace {
 
 constexpr auto PauseLength = std::chrono::milliseconds(1);
+constexpr const char* PriorityRefusedText = "The system refused the priority of a worker thread";
 
 // Counts the workers that have not finished. Never destroyed: workers still running while
 // the program exits touch it last of all.
@@ -55,14 +60,26 @@ TThread::~TThread() {
 }
 
 void TThread::Start(bool freeOnTerminate, TThreadPriority level) {
-  State_->FreeOnTerminate = freeOnTerminate;
-  State_->Level = level;
+  // Once the thread runs, a self-disposing worker may be gone at any moment, and this object
+  // with it: from then on only this reference to the state is used.
+  const std::shared_ptr<State> state = State_;
+  state->FreeOnTerminate = freeOnTerminate;
+  state->Level = level;
   CountWorker(+1);
   try {
-    std::thread(&TThread::Run, this, State_).detach();
+    std::thread(&TThread::Run, this, state).detach();
   } catch (...) {
     CountWorker(-1);
     throw;
+  }
+  // The thread puts itself at its level before the body begins; a level the system refuses
+  // is the creator's error, and then no body runs.
+  std::unique_lock lock(state->Lock);
+  state->Changed.wait(lock, [&state] { return state->Launched != State::Launch::Pending; });
+  if (state->Launched == State::Launch::Refused) {
+    lock.unlock();
+    CountWorker(-1);
+    throw std::runtime_error(PriorityRefusedText);
   }
 }
 
@@ -70,9 +87,14 @@ void TThread::Run(TThread* worker, std::shared_ptr<State> state) {
   {
     std::lock_guard lock(state->Lock);
     state->Scheduling = platform::CurrentThreadScheduling();
-    if (state->Level != TThreadPriority::Normal) {
-      // Best effort, as in SetPriority.
-      platform::SetThreadPriority(*state->Scheduling, state->Level);
+    const bool placed = state->Level == TThreadPriority::Normal ||
+                        platform::SetThreadPriority(*state->Scheduling, state->Level);
+    state->Launched = placed ? State::Launch::Running : State::Launch::Refused;
+    state->Changed.notify_all();
+    if (!placed) {
+      // The creator deletes the worker as its creation fails: it is not touched here again.
+      state->Scheduling.reset();
+      return;
     }
   }
   try {
@@ -95,23 +117,22 @@ void TThread::Run(TThread* worker, std::shared_ptr<State> state) {
   {
     std::lock_guard lock(state->Lock);
     state->Finished = true;
-    state->Ended.notify_all();
+    state->Changed.notify_all();
   }
   CountWorker(-1);
 }
 
 void TThread::SetPriority(TThreadPriority level) {
   std::lock_guard lock(State_->Lock);
-  State_->Level = level;
-  if (State_->Scheduling) {
-    // A refusal is not an error: the worker simply keeps its level.
-    platform::SetThreadPriority(*State_->Scheduling, level);
+  if (State_->Scheduling && !platform::SetThreadPriority(*State_->Scheduling, level)) {
+    throw std::runtime_error(PriorityRefusedText);
   }
+  State_->Level = level;
 }
 
 void TThread::WaitFor() {
   std::unique_lock lock(State_->Lock);
-  State_->Ended.wait(lock, [this] { return State_->Finished; });
+  State_->Changed.wait(lock, [this] { return State_->Finished; });
 }
 
 std::exception_ptr TThread::FatalException() const {

@@ -17,8 +17,9 @@ using TThreadPriority = platform::ThreadPriority;
 //
 //   TThread::Create<TFormThread>(/*freeOnTerminate=*/true, TThreadPriority::Higher, window);
 //
-// Create() starts the thread once the object is fully built; if the system cannot make the
-// thread, it raises the error in the creator and nothing is left behind. A worker created
+// Create() starts the thread once the object is fully built and returns once the thread has
+// put itself at its level; if the system cannot make the thread or refuses the level, it
+// raises the error in the creator, no body runs and nothing is left behind. A worker created
 // with freeOnTerminate deletes itself after its body, possibly before Create() has even
 // returned (a body that fails at once), so the creator must not touch it afterwards: give
 // its level to Create() rather than calling SetPriority() on the returned pointer. Without a
@@ -42,8 +43,9 @@ class TThread {
     return worker.release();
   }
 
-  // Best effort, also while the body runs: a level the system refuses (raising it, for an
-  // ordinary user) is ignored, so it never fails. Only for a worker known to be alive.
+  // Applies at once, also while the body runs. Throws std::runtime_error when the system
+  // refuses (where a user may not raise a priority, the worker keeps its level and that is no
+  // refusal: see platform::SetThreadPriority). Only for a worker known to be alive.
   void SetPriority(TThreadPriority level);
 
   // For workers without self-disposal: waits until the body has ended. A worker without

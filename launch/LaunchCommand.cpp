@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "launch/CollectFiles.h"
-#include "launch/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
@@ -11,48 +10,11 @@ namespace {
 
 constexpr char ServerPortSeparator = ':';
 
-// The terminals a debug start looks for, after the one the user names in $TERMINAL.
-constexpr const char* TerminalVariable = "TERMINAL";
-constexpr const char* FallbackTerminals[] = {"x-terminal-emulator", "xterm"};
-// What every one of them takes before the program it should run.
-constexpr const char* TerminalRunOption = "-e";
-
-std::string FindTerminal() {
-  const std::string named = platform::EnvironmentValue(TerminalVariable);
-  if (!named.empty()) {
-    std::string found = platform::FindProgram(named);
-    if (!found.empty()) return found;
-  }
-  for (const char* terminal : FallbackTerminals) {
-    std::string found = platform::FindProgram(terminal);
-    if (!found.empty()) return found;
-  }
-  return {};
-}
-
 std::string StartFailureText(const platform::StartError& error) {
   std::string text = "Не удалось запустить " + error.Program() + ":\n";
   if (error.FailedAt() == platform::StartError::Stage::WorkingFolder)
     text += error.WorkingFolder() + ": ";
   return text + error.Reason();
-}
-
-void StartJava(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& gameDir, LaunchMode mode) {
-  if (mode == LaunchMode::Normal) {
-    platform::StartDetached(program, arguments, gameDir, platform::ProgramOutput::Discard);
-    return;
-  }
-  const std::string terminal = FindTerminal();
-  if (terminal.empty()) {
-    platform::StartDetached(program, arguments, gameDir, platform::ProgramOutput::Inherit);
-    return;
-  }
-  // The terminal runs java for us, so a java that cannot run would only flash a window that
-  // closes at once: check it here, where the user can be told.
-  std::vector<std::string> terminalArguments{TerminalRunOption, platform::ResolveProgram(program)};
-  terminalArguments.insert(terminalArguments.end(), arguments.begin(), arguments.end());
-  platform::StartDetached(terminal, terminalArguments, gameDir, platform::ProgramOutput::Discard);
 }
 
 }  // namespace
@@ -166,11 +128,11 @@ void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
   const std::string parameters =
       BuildParameterText(gameDir, minMemory, maxMemory, classPath, version, gameArguments);
   const std::string program = ProgramPath(javaFolder, mode);
-  // The parameter text is in the Windows form; java.exe splits it by these same rules, so
-  // the game gets the same arguments here.
-  const std::vector<std::string> arguments = SplitCommandLine(parameters);
+  const platform::ProgramWindow window = mode == LaunchMode::Normal
+                                             ? platform::ProgramWindow::Hidden
+                                             : platform::ProgramWindow::Console;
   try {
-    StartJava(program, arguments, gameDir, mode);
+    platform::StartProgram(program, parameters, gameDir, window);
   } catch (const platform::StartError& error) {
     throw std::runtime_error(StartFailureText(error));
   }

@@ -84,11 +84,9 @@ std::string ProgramPath(const std::string& javaFolder, LaunchMode mode,
                         const CommandStyle& style = NativeCommandStyle);
 
 // Starts the Java program of the mode with the parameter text, in gameDir, and returns without
-// waiting for it. A normal start's output goes nowhere; a debug start runs in a terminal
-// window ($TERMINAL, else x-terminal-emulator, else xterm, from PATH) as
-// `<terminal> -e <java> <arguments...>`, or, with no terminal, with the launcher's output.
-// Throws std::runtime_error "Не удалось запустить <program>:\n<reason>" when the program
-// cannot be started.
+// waiting for it (platform::StartProgram): a normal start shows no console, a debug start one
+// of its own (on Linux a terminal window). Throws std::runtime_error
+// "Не удалось запустить <program>:\n<reason>" when the program cannot be started.
 void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
                 const std::string& minMemory, const std::string& maxMemory,
                 const std::string& classPath, const std::string& version,

@@ -14,7 +14,8 @@ namespace platform {
 std::string ProtectData(std::string_view plain);
 
 // The original bytes; nullopt when these bytes cannot be opened (protected by someone else,
-// with a key that is gone, or changed since).
+// with a key that is gone, or changed since). Windows: bytes that are not UTF-8 were protected
+// by the older program, in the system's ANSI code page, and come back as UTF-8 text.
 std::optional<std::string> UnprotectData(std::string_view protectedBytes);
 
 }  // namespace platform

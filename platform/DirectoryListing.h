@@ -12,8 +12,8 @@ namespace platform {
 struct DirEntry {
   std::string Name;
   bool IsFolder = false;  // a folder, or a link to one
-  bool IsHidden = false;  // POSIX: the name begins with "."
-  bool IsSystem = false;  // POSIX has no such attribute: always false
+  bool IsHidden = false;  // Windows: FILE_ATTRIBUTE_HIDDEN; POSIX: the name begins with "."
+  bool IsSystem = false;  // Windows: FILE_ATTRIBUTE_SYSTEM; POSIX has no such attribute
 };
 
 // Identifies a folder on disk, so that a walk can tell it met the same folder again through
@@ -38,8 +38,9 @@ class DirectoryListing {
   bool IsOpen() const;
   // Fills entry with the next one; false at the end.
   bool Next(DirEntry& entry);
-  // The identity of the folder being listed, taken from the open listing itself (no second
-  // look-up by path). Empty when the listing is not open.
+  // The identity of the folder being listed: on POSIX taken from the open listing itself, on
+  // Windows (where a listing carries none) from the folder opened by its path once more.
+  // Empty when the listing is not open.
   std::optional<FolderIdentity> Identity() const;
 
  private:

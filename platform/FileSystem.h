@@ -5,11 +5,14 @@
 
 namespace platform {
 
-// The separator between folder names in a path on this system.
+// The separator between folder names in a path on this system, and every character that
+// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name).
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view FolderPartEnds = "\\/:";
 #else
 inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view FolderPartEnds = "/";
 #endif
 
 // True when the path exists and is a folder (a link to a folder counts as a folder).
@@ -36,8 +39,10 @@ std::string ReadFile(const std::string& path, std::size_t maxSize);
 // the same folder, are flushed to disk and the temporary file is renamed over path, so the
 // old file stays whole until the new one is complete. On failure the temporary file is
 // removed and a std::runtime_error carries the system's reason ("Cannot write '<path>': ...").
-// The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash lists
-// as hidden and never passes for the file itself.
+// The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash never
+// passes for the file itself (and lists as hidden on POSIX; on Windows a hidden attribute would
+// pass on to the file). Windows replaces with MoveFileEx, written through to the disk; a file
+// another program holds open without sharing it stays as it was, and the write fails.
 // mode is the permission of the new file (POSIX bits, narrowed by the umask; ignored where
 // none exist); it applies to a replaced file too, since the old one is not reused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);

@@ -2,20 +2,15 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace platform {
-
-// Where a started program's output goes.
-enum class ProgramOutput {
-  Discard,  // to nowhere (the null device); its input comes from there too
-  Inherit,  // to the launcher's own output
-};
 
 // A program that could not be started. Reason() is the system's text for the cause.
 class StartError : public std::runtime_error {
  public:
   enum class Stage { Program, WorkingFolder };
+  // errorCode is the system's own number for the cause: errno on POSIX, GetLastError() on
+  // Windows.
   StartError(std::string program, std::string workingFolder, Stage stage, int errorCode);
 
   const std::string& Program() const { return Program_; }
@@ -31,29 +26,33 @@ class StartError : public std::runtime_error {
   int ErrorCode_;
 };
 
-// Starts program with the argument list arguments (the program's own name is not part of it)
-// in workingFolder, and returns as soon as the program runs; nothing waits for it to end.
-// The program is started directly, never through a shell, so no character of an argument
-// has a meaning of its own. It runs in a session of its own, so it outlives the launcher and
-// its terminal, and the system reaps it when it ends, so no finished process lingers.
-// A relative program path is taken relative to the launcher's current folder.
-// Throws StartError when the working folder cannot be entered or the program cannot be run
-// (missing, not executable, not a program the system can load).
-void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingFolder, ProgramOutput output);
+// Whether a started program shows the console it writes to.
+enum class ProgramWindow {
+  Hidden,   // no console: its output goes nowhere
+  Console,  // a console window of its own, for the user to read what it prints
+};
 
-// Checks, without starting it, that program is a file the system could run, and returns its
-// path made absolute (relative to the launcher's current folder). For a program that another
-// program (a terminal) starts on the launcher's behalf, where a failure would not come back.
-// Throws StartError as StartDetached would.
-std::string ResolveProgram(const std::string& program);
+// Starts program in workingFolder with parameterText, the whole text that follows the
+// program's name on a Windows command line (arguments separated by blanks, double quotes
+// grouping), and returns as soon as the program runs; nothing waits for it to end.
+//
+// Windows: the shell starts the program with the text unchanged (ShellExecuteEx, default
+// verb); a console program gets a console of its own, a windowless one (javaw.exe) none, so
+// window changes nothing there.
+// POSIX: the text is split by the rules of the Microsoft C runtime (platform/CommandLine.h),
+// the rules a Windows program applies to it itself, and the program is started with that
+// argument list directly, never through a shell, in a session of its own. Hidden sends its
+// output nowhere; Console runs it in a terminal window ($TERMINAL, else x-terminal-emulator,
+// else xterm, found on PATH) as `<terminal> -e <program> <arguments...>`, or, with no terminal,
+// with the launcher's own output.
+//
+// Throws StartError when the program or the working folder is missing, the program cannot be
+// run, or the system refuses.
+void StartProgram(const std::string& program, const std::string& parameterText,
+                  const std::string& workingFolder, ProgramWindow window);
 
-// The full path of the program that the command name would run from the folders of PATH;
-// empty when there is none. A name with a "/" is a path and is only checked.
-std::string FindProgram(const std::string& name);
-
-// The path of the running program's own file, links resolved, so that a link of another name
-// does not change it; empty when the system cannot tell.
+// The path of the running program's own file; empty when the system cannot tell. On POSIX
+// links are resolved, so that a link of another name does not change it.
 std::string ExecutablePath();
 
 // The value of an environment variable; empty when it is not set.

@@ -22,10 +22,12 @@ struct SettingsValue {
   std::string Data;
 };
 
-// The launcher's own key of the per-user settings store: named values, read one at a time;
-// changes are collected and made permanent together by Commit.
-// Windows: HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher. POSIX: one JSON file,
-// $XDG_CONFIG_HOME/kestorin-launcher/settings.json.
+// The launcher's own key of the per-user settings store: named values, read one at a time.
+// Windows: the registry key HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher; each change is made
+// at once, in the order the launcher makes them, as the older program made them and as the
+// user's tools read the key. POSIX: one JSON file,
+// $XDG_CONFIG_HOME/kestorin-launcher/settings.json; changes are collected and made permanent
+// together by Commit.
 class SettingsKey {
  public:
   virtual ~SettingsKey() = default;
@@ -35,9 +37,10 @@ class SettingsKey {
   // exists but is not something the launcher can understand.
   static std::unique_ptr<SettingsKey> Open();
 
-  // Opens the key to change it; nothing is created until Commit. A store that cannot be
-  // understood is started afresh, and Commit keeps the old one aside rather than losing it.
-  // Throws std::runtime_error when the store has no place at all.
+  // Opens the key to change it, creating the registry key (Windows) or nothing until Commit
+  // (POSIX). A store file that cannot be understood is started afresh, and Commit keeps the
+  // old one aside rather than losing it. Throws std::runtime_error when the store cannot be
+  // opened or has no place at all.
   static std::unique_ptr<SettingsKey> Create();
 
   // Where the store lives, for messages.
@@ -45,14 +48,15 @@ class SettingsKey {
 
   virtual SettingsValue Query(const std::string& name) const = 0;
 
-  // Sets a value, replacing one of the same name in place. Throw std::runtime_error when the
-  // store cannot hold that value.
+  // Sets a value, replacing one of the same name in place (Windows: REG_SZ with its
+  // terminating NUL, REG_BINARY). Throw std::runtime_error when the store cannot hold that
+  // value or the system refuses it.
   virtual void SetText(const std::string& name, std::string_view text) = 0;
   virtual void SetProtected(const std::string& name, std::string_view protectedBytes) = 0;
 
-  // Stores every value at once: afterwards the store holds either all the changes or, on
-  // failure, exactly what it held before. Values never set are kept as they were. Throws
-  // std::runtime_error with the system's reason.
+  // POSIX: stores every value at once: afterwards the store holds either all the changes or,
+  // on failure, exactly what it held before. Values never set are kept as they were. Throws
+  // std::runtime_error with the system's reason. Windows: nothing is left to do.
   virtual void Commit() = 0;
 };
 

@@ -10,10 +10,13 @@ using NativeWindow = void*;
 
 // Asks the desktop to show folder in its file browser and returns at once, without waiting for
 // the browser. An empty folder means the launcher's current working folder. owner is the
-// window the browser is shown for. On Linux this starts `xdg-open <folder>` (found on PATH) as
-// a child process with its argument list, never through a shell, detached in a session of its
-// own, so no zombie stays. A relative folder is made absolute first, so that no folder name
-// can pass for an option of the opener.
+// window the browser is shown for.
+// Windows: the shell opens it (ShellExecute, verb "open"), an empty folder passed on as it is,
+// which the shell takes as its current folder; false when the shell refuses (a folder that
+// does not exist among other things).
+// Linux: starts `xdg-open <folder>` (found on PATH) as a child process with its argument list,
+// never through a shell, detached in a session of its own, so no zombie stays. A relative
+// folder is made absolute first, so that no folder name can pass for an option of the opener.
 // False when there is nothing to show (the current folder has gone away) or the opener could
 // not be started at all; what the opener does afterwards (a folder that does not exist, no
 // file browser) is its own business and is reported by it, if at all.

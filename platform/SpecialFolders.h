@@ -5,6 +5,8 @@
 namespace platform {
 
 // The per-user folders the launcher keeps things in.
+// Windows: all three are the roaming application-data folder (CSIDL_APPDATA); the settings
+// themselves live in the registry there.
 enum class SpecialFolder {
   AppData,  // the user's application-data folder (the home folder on Linux)
   Config,   // where settings live (XDG_CONFIG_HOME, else ~/.config)

@@ -22,13 +22,18 @@ struct ThreadScheduling {
 // The calling thread's handle.
 ThreadScheduling CurrentThreadScheduling();
 
-// Puts thread at level, best effort: false when the system refused (an ordinary user may
-// lower a thread's priority but not raise it). The caller must make sure the thread has not
-// ended yet, since its id may then belong to another thread.
+// Puts thread at level. True when the level is in force, and also when the system only would
+// not let this user raise a priority (on Linux an ordinary user may lower a thread's nice
+// value but not raise it again): the thread then keeps the level it had, which is as close as
+// the user may come, and a worker must not fail for it. False when the system refused for any
+// other reason (no such thread, a level outside the seven). The caller must make sure the
+// thread has not ended yet, since its id may then belong to another thread.
+// Windows: the table's thread priorities, counted from the process's priority class; Base is
+// not used there.
 bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level);
 
 // The calling thread's priority in the system's own terms (on POSIX its nice value, where a
-// smaller number runs sooner).
+// smaller number runs sooner; on Windows its thread priority, where a larger one does).
 int CurrentThreadSystemPriority();
 
 // While one lives, SleepFor keeps to the millisecond: Windows otherwise rounds a 1 ms sleep up
@@ -44,7 +49,8 @@ class FinePauses {
 };
 
 // Puts the calling thread to sleep for at least duration, resuming after signals, against a
-// monotonic clock (a change of the wall clock neither shortens nor stretches it).
+// monotonic clock (a change of the wall clock neither shortens nor stretches it). Windows
+// sleeps in whole milliseconds, rounded up.
 void SleepFor(std::chrono::nanoseconds duration);
 
 }  // namespace platform

@@ -1,20 +1,134 @@
 #!/usr/bin/env bash
-# Installs what the launcher needs to build, run and be tested on Debian 12.
+# Installs the Debian 12 packages that one use of this repository needs, and nothing more:
+#   install-deps.sh run     build and run the launcher (what start.sh calls)
+#   install-deps.sh test    run, and the test suite on top (what test.sh calls; the default)
+#   install-deps.sh bench   test, and the benchmarks on top
+# Installing needs root. Another user goes through sudo when sudo lets them; otherwise the
+# script names the missing packages and the command to run as root, and ends with status 1.
 set -euo pipefail
-packages=(
+
+build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libboost1.81-dev libsodium-dev nlohmann-json3-dev libgtest-dev
+  qt6-base-dev libgl-dev libboost1.81-dev libsodium-dev nlohmann-json3-dev
   zlib1g-dev
-  fonts-dejavu-core xdg-utils
-  nginx-light curl
 )
+# fonts-wine brings Tahoma, the window's font; DejaVu stands in for it where a face is missing.
+# xdg-utils opens the game folder in the desktop's file browser.
+run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
+# nginx serves the end-to-end download test and the download benchmark; curl is what the
+# benchmark compares the launcher's download with.
+test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl)
+# The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
+# watches for it with xcb.
+bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
+
+# The package that brings nginx's system service. Tests start nginx themselves, as the user, on
+# ports of their own; the web server on port 80 that the package would start and enable at boot
+# is never wanted.
+web_server_package=nginx-common
+web_server_service=nginx
+
+usage() {
+  echo "usage: $0 [run|test|bench]" >&2
+  exit 2
+}
+
+[ $# -le 1 ] || usage
+set_name=${1:-test}
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  bench) packages=("${bench_packages[@]}") ;;
+  *) usage ;;
+esac
+
+is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  is_installed "$p" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo -n never asks for a password, so a run without a terminal (or without sudo rights)
+  # ends here with a plain answer instead of a prompt that cannot be answered.
+  if command -v sudo >/dev/null 2>&1; then
+    if sudo -n true 2>/dev/null; then
+      exec sudo -n -- "$self" "$set_name"
+    fi
+    # Debian gives sudo rights to the group sudo, with the user's password; at a terminal
+    # (one sudo can read the password from), such a user is asked for it once.
+    if id -nG | tr ' ' '\n' | grep -qx sudo && (: </dev/tty) 2>/dev/null &&
+      sudo -v -p "[install-deps.sh] password for %u, to install ${missing[*]}: "; then
+      exec sudo -n -- "$self" "$set_name"
+    fi
+    reason="$(id -un) cannot use sudo here without a password"
+  else
+    reason="sudo is not installed"
+  fi
+  {
+    echo "install-deps.sh: missing packages: ${missing[*]}"
+    echo "install-deps.sh: installing them needs root ($reason)."
+    echo "Run this as root (in a root shell, or through su -c '...'), then start again:"
+    echo "  $(printf '%q' "$self") $set_name"
+  } >&2
+  exit 1
+fi
+
+# From here on, as root.
+
+# A web server package installed now is kept from starting: Debian's maintainer scripts start
+# services through invoke-rc.d and deb-systemd-invoke, which both ask /usr/sbin/policy-rc.d
+# first and leave the service alone on 101. A policy that is already there is the
+# administrator's and stays as it is; the service is stopped afterwards instead.
+policy=/usr/sbin/policy-rc.d
+fresh_web_server=false
+placed_policy=false
+for p in "${missing[@]}"; do
+  if [ "$p" = nginx-light ] && ! is_installed "$web_server_package"; then
+    fresh_web_server=true
+  fi
+done
+remove_policy() {
+  if $placed_policy; then
+    rm -f "$policy"
+    placed_policy=false
+  fi
+}
+trap remove_policy EXIT
+trap 'exit 130' INT TERM HUP
+if $fresh_web_server && [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\n# Placed by install-deps.sh while it installs packages; no service starts.\nexit 101\n' \
+    >"$policy"
+  chmod 755 "$policy"
+  placed_policy=true
+fi
+
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+remove_policy
+
+if $fresh_web_server; then
+  # The package enabled the service for the next boot: for systemd through a link below
+  # /etc/systemd/system, for sysvinit through S links in /etc/rc?.d. Both are taken back the
+  # way an administrator would, which the package's later upgrades leave as they are.
+  if command -v systemctl >/dev/null 2>&1; then
+    if [ -d /run/systemd/system ]; then
+      systemctl disable --now --quiet "$web_server_service.service"
+    else
+      systemctl disable --quiet "$web_server_service.service"
+    fi
+  fi
+  update-rc.d "$web_server_service" disable >/dev/null
+  # Without systemd, an administrator's policy may still have let the init script start it.
+  if [ ! -d /run/systemd/system ] && "/etc/init.d/$web_server_service" status >/dev/null 2>&1; then
+    "/etc/init.d/$web_server_service" stop
+  fi
+  echo "install-deps.sh: $web_server_service was installed for the tests; its system service" \
+    "is left stopped and disabled." >&2
 fi

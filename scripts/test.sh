@@ -3,7 +3,7 @@
 # once as is, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 jobs=$(nproc)
 for variant in plain asan; do
   dir=build-test-$variant
@@ -14,3 +14,4 @@ for variant in plain asan; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+./scripts/test-windows.sh

@@ -4,15 +4,14 @@
 // every request with the connection it came on, and answers each with the bytes a script
 // chooses, then keeps the connection, closes it, or goes silent.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <array>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -56,36 +55,23 @@ class ScriptedHttpServer {
 
   // port 0 takes a free port; a fixed port throws when it cannot be had.
   explicit ScriptedHttpServer(Script script = ServeEverything, std::uint16_t port = 0)
-      : Script_(std::move(script)) {
-    Listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    StopEvent_ = ::eventfd(0, EFD_CLOEXEC);
-    if (Listener_ < 0 || StopEvent_ < 0) throw std::runtime_error("test server: no socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const int yes = 1;
-    ::setsockopt(Listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    socklen_t length = sizeof address;
-    if (::bind(Listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(Listener_, 16) != 0 ||
-        ::getsockname(Listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("test server: cannot listen");
-    Port_ = ntohs(address.sin_port);
-    Acceptor_ = std::thread([this] { AcceptLoop(); });
+      : Script_(std::move(script)), Acceptor_(Io_) {
+    const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), port);
+    boost::system::error_code error;
+    Acceptor_.open(endpoint.protocol(), error);
+    if (!error) Acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) Acceptor_.bind(endpoint, error);
+    if (!error) Acceptor_.listen(16, error);
+    if (error) throw std::runtime_error("test server: cannot listen");
+    Port_ = Acceptor_.local_endpoint().port();
+    Accept();
+    Runner_ = std::thread([this] { Io_.run(); });
   }
 
+  // Every connection still open, stalled ones included, is closed.
   ~ScriptedHttpServer() {
-    const std::uint64_t one = 1;
-    (void)!::write(StopEvent_, &one, sizeof one);
-    {
-      std::lock_guard lock(Mutex_);
-      for (int fd : Open_) ::shutdown(fd, SHUT_RDWR);
-    }
-    Acceptor_.join();
-    for (auto& worker : Workers_) worker.join();
-    ::close(Listener_);
-    ::close(StopEvent_);
+    Io_.stop();
+    Runner_.join();
   }
 
   std::uint16_t Port() const { return Port_; }
@@ -108,95 +94,91 @@ class ScriptedHttpServer {
   }
 
  private:
-  // Waits until fd is readable or the server stops; false when stopping.
-  bool WaitReadable(int fd) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {StopEvent_, POLLIN, 0}};
-    while (::poll(fds, 2, -1) < 0) {
-    }
-    return (fds[1].revents & POLLIN) == 0;
-  }
+  using tcp = boost::asio::ip::tcp;
 
-  void AcceptLoop() {
-    while (WaitReadable(Listener_)) {
-      const int fd = ::accept4(Listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      std::lock_guard lock(Mutex_);
-      Open_.push_back(fd);
-      const int connection = Connections_++;
-      Workers_.emplace_back([this, fd, connection] { Serve(fd, connection); });
-    }
-  }
+  // One accepted connection; it lives as long as a handler of the server holds it, so a
+  // connection that nothing waits on any more is closed.
+  struct Connection {
+    explicit Connection(tcp::socket socket) : Socket(std::move(socket)) {}
+    tcp::socket Socket;
+    int Number = 0;
+    int Requests = 0;
+    std::string Pending;
+    std::array<char, 4096> Chunk{};
+  };
 
-  bool SendAll(int fd, const std::string& bytes) {
-    for (std::size_t sent = 0; sent < bytes.size();) {
-      const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  void Serve(int fd, int connection) {
-    std::string pending;
-    int number = 0;
-    bool open = true;
-    while (open) {
-      std::size_t end;
-      while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-        char chunk[4096];
-        if (!WaitReadable(fd)) {
-          open = false;
-          break;
-        }
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-          if (n == 0) {
-            std::lock_guard lock(Mutex_);
-            ++ClosedByClient_;
-          }
-          open = false;
-          break;
-        }
-        pending.append(chunk, static_cast<std::size_t>(n));
-      }
-      if (!open) break;
-
-      RecordedRequest request;
-      request.Connection = connection;
-      request.Number = number++;
-      request.Raw = pending.substr(0, end + 4);
-      pending.erase(0, end + 4);
-      const std::size_t targetStart = request.Raw.find(' ') + 1;
-      request.Target =
-          request.Raw.substr(targetStart, request.Raw.find(' ', targetStart) - targetStart);
+  // All the server's work runs on its one thread, Runner_, as handlers of Io_.
+  void Accept() {
+    Acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+      if (error) return;
+      auto connection = std::make_shared<Connection>(std::move(socket));
       {
         std::lock_guard lock(Mutex_);
-        Requests_.push_back(request);
+        connection->Number = Connections_++;
       }
-      const ScriptedReply reply = Script_(request);
-      if (!SendAll(fd, reply.Bytes)) break;
-      if (reply.After == ScriptedReply::Then::Close) break;
-      if (reply.After == ScriptedReply::Then::Stall) {
-        // Holds the connection open and silent until the server stops.
-        pollfd stop = {StopEvent_, POLLIN, 0};
-        while (::poll(&stop, 1, -1) < 0) {
-        }
-        break;
-      }
+      Serve(connection);
+      Accept();
+    });
+  }
+
+  // Answers the next request of connection, once its head has come whole.
+  void Serve(const std::shared_ptr<Connection>& connection) {
+    const std::size_t end = connection->Pending.find("\r\n\r\n");
+    if (end == std::string::npos) {
+      connection->Socket.async_read_some(
+          boost::asio::buffer(connection->Chunk),
+          [this, connection](boost::system::error_code error, std::size_t received) {
+            if (error) {
+              if (error == boost::asio::error::eof) {
+                std::lock_guard lock(Mutex_);
+                ++ClosedByClient_;
+              }
+              return;
+            }
+            connection->Pending.append(connection->Chunk.data(), received);
+            Serve(connection);
+          });
+      return;
     }
-    std::lock_guard lock(Mutex_);
-    std::erase(Open_, fd);
-    ::close(fd);
+
+    RecordedRequest request;
+    request.Connection = connection->Number;
+    request.Number = connection->Requests++;
+    request.Raw = connection->Pending.substr(0, end + 4);
+    connection->Pending.erase(0, end + 4);
+    const std::size_t targetStart = request.Raw.find(' ') + 1;
+    request.Target =
+        request.Raw.substr(targetStart, request.Raw.find(' ', targetStart) - targetStart);
+    {
+      std::lock_guard lock(Mutex_);
+      Requests_.push_back(request);
+    }
+    auto reply = std::make_shared<ScriptedReply>(Script_(request));
+    boost::asio::async_write(
+        connection->Socket, boost::asio::buffer(reply->Bytes),
+        [this, connection, reply](boost::system::error_code error, std::size_t) {
+          if (error) return;
+          switch (reply->After) {
+            case ScriptedReply::Then::Keep:
+              Serve(connection);
+              break;
+            case ScriptedReply::Then::Close:
+              break;
+            case ScriptedReply::Then::Stall:
+              // Held open and silent until the server stops.
+              Stalled_.push_back(connection);
+              break;
+          }
+        });
   }
 
   Script Script_;
-  int Listener_ = -1;
-  int StopEvent_ = -1;
+  boost::asio::io_context Io_;
+  tcp::acceptor Acceptor_;
   std::uint16_t Port_ = 0;
-  std::thread Acceptor_;
+  std::thread Runner_;
+  std::vector<std::shared_ptr<Connection>> Stalled_;  // touched by Runner_ only
   mutable std::mutex Mutex_;
-  std::vector<std::thread> Workers_;
-  std::vector<int> Open_;
   std::vector<RecordedRequest> Requests_;
   int Connections_ = 0;
   int ClosedByClient_ = 0;

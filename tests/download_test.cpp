@@ -7,7 +7,6 @@
 #include "download/TDownload.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +28,7 @@
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
+#include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
 namespace fs = std::filesystem;
@@ -119,11 +119,7 @@ std::array<std::string, GameFilesCount> StandInFiles() {
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-download-test-XXXXXX";
-    Root = mkdtemp(pattern);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-      setenv(name, Root.c_str(), 1);
-    GameDir = Root / ".minecraft";
+    GameDir = Scratch.Root() / ".minecraft";
     fs::create_directory(GameDir);
     SetServed(StandInFiles());
     // The process's checks are what a job made without its own takes; tests that change
@@ -133,7 +129,6 @@ class Download : public ::testing::Test {
   void TearDown() override {
     GameFileChecks = PublishedChecks;
     VerifyGameFiles = true;
-    fs::remove_all(Root);
   }
 
   // What the servers hold from now on, and the checks of the runs that follow.
@@ -150,12 +145,14 @@ class Download : public ::testing::Test {
   }
 
   DownloadJob Job(const std::string& version) {
-    return {GameDir.string(),
-            version,
-            Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"),
-            Timeouts,
-            Checks};
+    return {testsupport::TextOf(GameDir),       version,  Files.Url("/Minecraft.Download/"),
+            Natives.Url("/Snapshots/natives/"), Timeouts, Checks};
+  }
+
+  // A job that names no checks of its own, as the window makes it: it takes the process's.
+  DownloadJob JobAsTheWindowMakesIt() {
+    return {testsupport::TextOf(GameDir), "1.6.2", Files.Url("/Minecraft.Download/"),
+            Natives.Url("/Snapshots/natives/"), Timeouts};
   }
 
   // Starts the worker as the click does and runs the UI thread's part until it has ended.
@@ -184,7 +181,7 @@ class Download : public ::testing::Test {
   }
 
   fs::path Path(int index, const std::string& version = "1.6.2") const {
-    return GameFileLocalPath(index, GameDir.string(), version);
+    return testsupport::PathOf(GameFileLocalPath(index, testsupport::TextOf(GameDir), version));
   }
 
   // The run ended at entry failed with the error box, the button usable again, the window
@@ -239,7 +236,8 @@ class Download : public ::testing::Test {
       fs::remove(folder);
   }
 
-  fs::path Root, GameDir;
+  testsupport::ScratchFolder Scratch;
+  fs::path GameDir;
   // Declared before the servers, whose threads read them.
   std::array<std::string, GameFilesCount> Served;
   FileChecks Checks;
@@ -648,8 +646,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
-  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
-                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  Run(JobAsTheWindowMakesIt());
   ExpectEndedAt(0, "size differs: expected 74953 bytes, received " +
                        std::to_string(Served[0].size()) + " bytes");
 }
@@ -661,16 +658,14 @@ TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   std::string sum = Sha1Hex(Sha1Of(Served[18]));
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
   ApplyCheckSettings(sum, std::nullopt);
-  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
-                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  Run(JobAsTheWindowMakesIt());
   EXPECT_EQ(Window.Counter, "(28/28)");
   EXPECT_EQ(ReadFile(Path(18)), Served[18]);
 }
 
 TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   ApplyCheckSettings(std::nullopt, "0");
-  Run(DownloadJob{GameDir.string(), "1.6.2", Files.Url("/Minecraft.Download/"),
-                  Natives.Url("/Snapshots/natives/"), Timeouts});
+  Run(JobAsTheWindowMakesIt());
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;

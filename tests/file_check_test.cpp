@@ -5,11 +5,9 @@
 #include "download/FileCheck.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "tests/TestGameFiles.h"
+#include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
 namespace fs = std::filesystem;
@@ -49,26 +48,22 @@ std::string Check(int index, const FileCheck& check, const std::string& gameDir,
 class FileCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-file-check-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Root = pattern;
-    GameDir = (Root / ".minecraft").string();
-    fs::create_directories(GameDir);
+    GameDir = testsupport::TextOf(Scratch.Root() / ".minecraft");
+    fs::create_directories(testsupport::PathOf(GameDir));
     SavedChecks = GameFileChecks;
     SavedVerify = VerifyGameFiles;
   }
   void TearDown() override {
     GameFileChecks = SavedChecks;
     VerifyGameFiles = SavedVerify;
-    fs::remove_all(Root);
+  }
+
+  fs::path PathOf(int index) const {
+    return testsupport::PathOf(GameFileLocalPath(index, GameDir, "1.6.2"));
   }
 
   // Saves bytes where entry index lies in the game folder.
-  void Place(int index, const std::string& bytes) {
-    const fs::path path = GameFileLocalPath(index, GameDir, "1.6.2");
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  void Place(int index, const std::string& bytes) { testsupport::WriteFile(PathOf(index), bytes); }
 
   // Both natives archives in the game folder, as a run has them after their own checks.
   void PlaceNativesArchives() {
@@ -76,7 +71,7 @@ class FileCheckTest : public ::testing::Test {
       Place(archive, testfiles::NativesArchive(archive, NativeBytes));
   }
 
-  fs::path Root;
+  testsupport::ScratchFolder Scratch;
   std::string GameDir;
   FileChecks SavedChecks;
   bool SavedVerify = true;
@@ -172,7 +167,7 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
 TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
   const std::string jinput =
       "cannot be checked: the archive jinput-platform-2.0.5-natives-windows.jar";
-  const fs::path archivePath = GameFileLocalPath(JinputArchive, GameDir, "1.6.2");
+  const fs::path archivePath = PathOf(JinputArchive);
   std::string damagedCrc = testfiles::NativesArchive(JinputArchive, NativeBytes);
   {
     const std::size_t at = testzip::DirectoryAt(damagedCrc) + testzip::DirectoryEntrySize +
@@ -208,7 +203,7 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
          Place(JinputArchive, "");
          fs::resize_file(archivePath, MaxNativesArchiveSize + 1);
        },
-       jinput + " cannot be read: Cannot read '" + archivePath.string() +
+       jinput + " cannot be read: Cannot read '" + testsupport::TextOf(archivePath) +
            "': it is larger than the 67108864 bytes it may have"},
   };
   for (const Row& row : rows) {

@@ -1,40 +1,39 @@
 // The file system layer: atomic replacement of files (every saved file of the launcher goes
 // through it), reading a file whole, and folder creation.
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <stdexcept>
 
-#include "platform/FileSystem.h"
-#include "tests/core_test_support.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-using namespace coretest;
+using namespace testsupport;
 
 std::string ErrorOfWrite(const fs::path& path, const std::string& bytes) {
   try {
-    platform::WriteFileAtomically(path.string(), bytes);
+    platform::WriteFileAtomically(TextOf(path), bytes);
   } catch (const std::runtime_error& error) {
     return error.what();
   }
   return {};
 }
 
-class FileSystemTest : public ::testing::Test {
- protected:
-  void SetUp() override { OldMask_ = umask(022); }
-  void TearDown() override { umask(OldMask_); }
+std::string ErrorOfRead(const std::string& path, std::size_t limit) {
+  try {
+    platform::ReadFile(path, limit);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return {};
+}
 
-  ScratchHome Scratch;
-
- private:
-  mode_t OldMask_ = 0;
-};
-
-TEST_F(FileSystemTest, WriteCreatesOrReplacesTheWholeFile) {
-  const fs::path folder = Scratch.Root() / "files";
+TEST(FileSystemTest, WriteCreatesOrReplacesTheWholeFile) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
   fs::create_directories(folder);
   // Large enough that the system takes it in several writes.
   std::string large(9 * 1024 * 1024 + 7, '\0');
@@ -44,130 +43,123 @@ TEST_F(FileSystemTest, WriteCreatesOrReplacesTheWholeFile) {
     const char* Name;
     std::string Old;  // "" for no file yet
     std::string New;
-    unsigned Mode;
-    unsigned ExpectedMode;
   };
   const std::vector<Row> rows = {
-      {"new file", "", "fresh", 0644, 0644},
-      {"private file", "", "secret", 0600, 0600},
-      {"mode narrowed by the umask", "", "x", 0666, 0644},
-      {"shorter over longer", "a much longer old content", "short", 0644, 0644},
-      {"empty", "old", "", 0644, 0644},
-      {"several megabytes", "old", large, 0644, 0644},
+      {"new file", "", "fresh"},
+      {"shorter over longer", "a much longer old content", "short"},
+      {"empty", "old", ""},
+      {"several megabytes", "old", large},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     const fs::path path = folder / "target.bin";
     fs::remove(path);
     if (!row.Old.empty()) WriteFile(path, row.Old);
-    platform::WriteFileAtomically(path.string(), row.New, row.Mode);
+    platform::WriteFileAtomically(TextOf(path), row.New);
     EXPECT_TRUE(ReadFile(path) == row.New);
-    EXPECT_EQ(Mode(path), row.ExpectedMode);
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"target.bin"});
   }
 }
 
-TEST_F(FileSystemTest, WriteToABareNameGoesToTheCurrentFolder) {
-  const fs::path before = fs::current_path();
-  fs::current_path(Scratch.Root());
-  platform::WriteFileAtomically("bare.txt", "here");
-  fs::current_path(before);
-  EXPECT_EQ(ReadFile(Scratch.Root() / "bare.txt"), "here");
+TEST(FileSystemTest, WriteKeepsNamesOutsideAscii) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "Игрок/сохранение.txt";
+  fs::create_directories(PathOf(path).parent_path());
+  platform::WriteFileAtomically(path, "данные");
+  EXPECT_EQ(ReadFile(PathOf(path)), "данные");
+  EXPECT_EQ(FolderNames(PathOf(path).parent_path()), std::vector<std::string>{"сохранение.txt"});
+  EXPECT_TRUE(platform::IsFile(path));
+  EXPECT_TRUE(platform::IsFolder(scratch / "Игрок"));
 }
 
-TEST_F(FileSystemTest, FailedWriteTellsWhyKeepsTheOldFileAndLeavesNoTemporaryFile) {
-  const fs::path folder = Scratch.Root() / "files";
+TEST(FileSystemTest, WriteToABareNameGoesToTheCurrentFolder) {
+  ScratchFolder scratch;
+  const fs::path before = fs::current_path();
+  fs::current_path(scratch.Root());
+  platform::WriteFileAtomically("bare.txt", "here");
+  fs::current_path(before);
+  EXPECT_EQ(ReadFile(scratch.Root() / "bare.txt"), "here");
+}
+
+TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
   WriteFile(folder / "old.txt", "old content");
   fs::create_directories(folder / "a-folder");
 
-  EXPECT_EQ(
-      ErrorOfWrite(folder / "missing" / "x.txt", "x"),
-      "Cannot write '" + (folder / "missing" / "x.txt").string() + "': No such file or directory");
+  const std::string missing = TextOf(folder / "missing" / "x.txt");
+  const std::string intoMissing = ErrorOfWrite(PathOf(missing), "x");
+  EXPECT_TRUE(intoMissing.starts_with("Cannot write '" + missing + "': ")) << intoMissing;
+  EXPECT_GT(intoMissing.size(), ("Cannot write '" + missing + "': ").size()) << "no reason given";
+  EXPECT_FALSE(fs::exists(folder / "missing"));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
-  EXPECT_NE(onFolder.find("Is a directory"), std::string::npos) << onFolder;
+  EXPECT_TRUE(onFolder.starts_with("Cannot write '" + TextOf(folder / "a-folder") + "': "))
+      << onFolder;
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
-
-  {
-    FileSizeLimit limit(4);
-    const std::string full = ErrorOfWrite(folder / "old.txt", "new content, longer than four");
-    EXPECT_NE(full.find("File too large"), std::string::npos) << full;
-  }
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a-folder", "old.txt"}));
 }
 
-TEST_F(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndTellsWhyNot) {
-  const fs::path folder = Scratch.Root() / "files";
+TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCannot) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "Игрок";
   fs::create_directories(folder / "a-folder");
   std::string large(3 * 1024 * 1024 + 5, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 253);
   WriteFile(folder / "empty", "");
-  WriteFile(folder / "large", large);
+  WriteFile(folder / "large.jar", large);
+  const std::string largePath = TextOf(folder / "large.jar");
 
-  EXPECT_EQ(platform::ReadFile((folder / "empty").string(), 0), "");
-  EXPECT_TRUE(platform::ReadFile((folder / "large").string(), large.size()) == large);
-  EXPECT_TRUE(platform::ReadFile((folder / "large").string(), 4 * large.size()) == large);
+  EXPECT_EQ(platform::ReadFile(TextOf(folder / "empty"), 0), "");
+  EXPECT_TRUE(platform::ReadFile(largePath, large.size()) == large);
+  EXPECT_TRUE(platform::ReadFile(largePath, 4 * large.size()) == large);
 
-  struct Row {
-    fs::path Path;
-    std::size_t Limit;
-    std::string Error;
-  };
-  const std::vector<Row> rows = {
-      {folder / "large", large.size() - 1,
-       "it is larger than the " + std::to_string(large.size() - 1) + " bytes it may have"},
-      {folder / "missing", 100, "No such file or directory"},
-      {folder / "a-folder", 100, "Is a directory"},
-  };
-  for (const Row& row : rows) {
-    try {
-      platform::ReadFile(row.Path.string(), row.Limit);
-      ADD_FAILURE() << row.Path << ": no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(error.what(), "Cannot read '" + row.Path.string() + "': " + row.Error);
-    }
+  EXPECT_EQ(ErrorOfRead(largePath, large.size() - 1),
+            "Cannot read '" + largePath + "': it is larger than the " +
+                std::to_string(large.size() - 1) + " bytes it may have");
+  // The system's own words say why the others cannot be read.
+  for (const std::string& path : {TextOf(folder / "missing"), TextOf(folder / "a-folder")}) {
+    const std::string error = ErrorOfRead(path, 100);
+    EXPECT_TRUE(error.starts_with("Cannot read '" + path + "': ")) << error;
+    EXPECT_GT(error.size(), ("Cannot read '" + path + "': ").size()) << "no reason given";
   }
 }
 
-TEST_F(FileSystemTest, CreateFolderPathMakesEveryMissingLevelWithTheModeAsked) {
-  const fs::path existing = Scratch.Root() / "existing";
-  fs::create_directories(existing);
-  fs::permissions(existing, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  const fs::path deep = existing / "one" / "two";
+TEST(FileSystemTest, CreateFolderPathMakesEveryMissingLevel) {
+  ScratchFolder scratch;
+  const std::string deep = scratch / "existing/one/two";
+  fs::create_directories(scratch.Root() / "existing");
 
-  EXPECT_TRUE(platform::CreateFolderPath(deep.string(), 0700));
-  EXPECT_EQ(Mode(existing / "one"), 0700u);
-  EXPECT_EQ(Mode(deep), 0700u);
-  EXPECT_EQ(Mode(existing), 0750u);
-  EXPECT_TRUE(platform::CreateFolderPath(deep.string(), 0700));  // already there
+  EXPECT_TRUE(platform::CreateFolderPath(deep));
+  EXPECT_TRUE(fs::is_directory(PathOf(deep)));
+  EXPECT_TRUE(platform::CreateFolderPath(deep));  // already there
 
-  WriteFile(Scratch.Root() / "file", "x");
-  EXPECT_FALSE(platform::CreateFolderPath((Scratch.Root() / "file" / "below").string()));
-  EXPECT_FALSE(platform::CreateFolderPath((Scratch.Root() / "file").string()));
+  WriteFile(scratch.Root() / "file", "x");
+  EXPECT_FALSE(platform::CreateFolderPath(scratch / "file/below"));
+  EXPECT_FALSE(platform::CreateFolderPath(scratch / "file"));
+  EXPECT_FALSE(platform::CreateFolderPath(""));
 }
 
-TEST_F(FileSystemTest, TellsFoldersFromFiles) {
-  fs::create_directories(Scratch.Root() / "folder");
-  WriteFile(Scratch.Root() / "file", "x");
-  fs::create_directory_symlink(Scratch.Root() / "folder", Scratch.Root() / "link");
+TEST(FileSystemTest, TellsFoldersFromFiles) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch.Root() / "folder");
+  WriteFile(scratch.Root() / "file", "x");
   struct Row {
     const char* Name;
     bool IsFolder;
     bool IsFile;
   };
-  for (const Row& row : std::vector<Row>{{"folder", true, false},
-                                         {"file", false, true},
-                                         {"link", true, false},
-                                         {"missing", false, false}}) {
+  for (const Row& row : std::vector<Row>{
+           {"folder", true, false}, {"file", false, true}, {"missing", false, false}}) {
     SCOPED_TRACE(row.Name);
-    const std::string path = (Scratch.Root() / row.Name).string();
+    const std::string path = scratch / row.Name;
     EXPECT_EQ(platform::IsFolder(path), row.IsFolder);
     EXPECT_EQ(platform::IsFile(path), row.IsFile);
   }
-  EXPECT_TRUE(platform::CreateFolder((Scratch.Root() / "new").string()));
-  EXPECT_FALSE(platform::CreateFolder((Scratch.Root() / "new").string()));
-  EXPECT_FALSE(platform::CreateFolder((Scratch.Root() / "no" / "parent").string()));
+  EXPECT_TRUE(platform::CreateFolder(scratch / "new"));
+  EXPECT_FALSE(platform::CreateFolder(scratch / "new"));
+  EXPECT_FALSE(platform::CreateFolder(scratch / "no/parent"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "tests/FakeFormView.h"
 #include "tests/PlainUiThread.h"
 #include "tests/StoreFixture.h"
-#include "tests/core_test_support.h"
+#include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,7 +59,7 @@ class FormTest : public ::testing::Test {
     return {text, Form.Title, MessageIcon::Error, true};
   }
 
-  coretest::ScratchHome Scratch;
+  testsupport::ScratchFolder Scratch;
   fs::path Games;
   std::vector<fs::path> Made;
   std::pair<std::string, std::string> SavedBaseUrls;
@@ -306,7 +306,7 @@ class TimedView : public FakeFormView {
 // is still going; the button comes back only once the box is closed and the bounce has ended,
 // so a second click can never start a second bounce over the first.
 TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
-  coretest::ScratchHome scratch;
+  testsupport::ScratchFolder scratch;
   GameDir = FindGameDir();
   const std::pair<std::string, std::string> saved{GameFilesBaseUrl, NativesBaseUrl};
   GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";

@@ -1,91 +1,41 @@
-// The game folder and the list of installed versions offered in the version field.
+// The game folder's list of installed versions offered in the version field, and which one is
+// selected.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 
 #include "app/core/GameFolder.h"
-#include "tests/core_test_support.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-using namespace coretest;
+using namespace testsupport;
 
-std::string UserDatabaseHome() {
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-TEST(FindGameDirTest, IsTheHomeFolderFollowedByMinecraft) {
-  ScratchHome scratch;
-  std::string fromDatabase = UserDatabaseHome();
-  while (fromDatabase.size() > 1 && fromDatabase.back() == '/') fromDatabase.pop_back();
-  ASSERT_FALSE(fromDatabase.empty());
-  const std::string expectedFromDatabase =
-      (fromDatabase == "/" ? "" : fromDatabase) + "/.minecraft";
-
-  struct Row {
-    const char* Home;  // nullptr: unset
-    std::string Expected;
-  };
-  const std::vector<Row> rows = {
-      {"/home/tester", "/home/tester/.minecraft"},
-      {"/home/tester/", "/home/tester/.minecraft"},
-      {"/", "/.minecraft"},
-      {"", expectedFromDatabase},
-      {nullptr, expectedFromDatabase},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Home ? row.Home : "unset");
-    if (row.Home)
-      setenv("HOME", row.Home, 1);
-    else
-      unsetenv("HOME");
-    EXPECT_EQ(FindGameDir(), row.Expected);
-  }
-}
-
-// The names in folder, in the order the system lists them.
-std::vector<std::string> SystemOrder(const fs::path& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  while (dirent* entry = readdir(dir)) names.push_back(entry->d_name);
-  closedir(dir);
-  return names;
-}
-
-TEST(ListInstalledVersionsTest, ListsWhatIsNotHiddenInTheSystemsOrder) {
-  ScratchHome scratch;
+TEST(ListInstalledVersionsTest, ListsFoldersAndFilesInTheSystemsOrder) {
+  ScratchFolder scratch;
   const fs::path gameDir = scratch.Root() / ".minecraft";
   const fs::path versions = gameDir / "versions";
   // Enough names that a sorted listing and the system's order are all but sure to differ.
   const std::vector<std::string> folders = {"1.6.2", "1.5.2", "1.6.4", "Forge 1.6.2",   "b1.7.3",
                                             "1.4.7", "zeta",  "alpha", "1.6.2-OptiFine"};
   for (const auto& name : folders) fs::create_directories(versions / name);
-  fs::create_directories(versions / ".cache");
-  WriteFile(versions / ".DS_Store", "x");
   WriteFile(versions / "notes.txt", "a plain file lists like a version");
-  fs::create_directory_symlink(versions / "1.6.2", versions / "linked");
+  fs::create_directories(versions / PathOf("Версия"));
 
-  std::vector<std::string> expected;
-  for (const auto& name : SystemOrder(versions))
-    if (name[0] != '.') expected.push_back(name);
-
-  const std::vector<std::string> listed = ListInstalledVersions(gameDir.string());
-  EXPECT_EQ(listed, expected);
-  EXPECT_EQ(listed.size(), folders.size() + 2);  // and "notes.txt", "linked"
+  const std::vector<std::string> listed = ListInstalledVersions(TextOf(gameDir));
+  EXPECT_EQ(listed, SystemOrder(versions));
+  EXPECT_EQ(listed.size(), folders.size() + 2);  // and "notes.txt", "Версия"
   EXPECT_NE(std::find(listed.begin(), listed.end(), "notes.txt"), listed.end());
-  EXPECT_EQ(std::find(listed.begin(), listed.end(), ".cache"), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Версия"), listed.end());
 }
 
 TEST(ListInstalledVersionsTest, IsEmptyWithoutAVersionsFolder) {
-  ScratchHome scratch;
-  EXPECT_TRUE(ListInstalledVersions((scratch.Root() / "no-such-folder").string()).empty());
+  ScratchFolder scratch;
+  EXPECT_TRUE(ListInstalledVersions(scratch / "no-such-folder").empty());
   fs::create_directories(scratch.Root() / ".minecraft");
-  EXPECT_TRUE(ListInstalledVersions((scratch.Root() / ".minecraft").string()).empty());
+  EXPECT_TRUE(ListInstalledVersions(scratch / ".minecraft").empty());
   // "versions" as a plain file is no folder of versions either.
   WriteFile(scratch.Root() / ".minecraft" / "versions", "x");
-  EXPECT_TRUE(ListInstalledVersions((scratch.Root() / ".minecraft").string()).empty());
+  EXPECT_TRUE(ListInstalledVersions(scratch / ".minecraft").empty());
 }
 
 TEST(SelectVersionIndexTest, PicksTheSavedVersionElseTheFirstItem) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/error.hpp>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -35,6 +36,14 @@ std::string ErrorOf(HttpClient& client, const std::string& url) {
   }
   ADD_FAILURE() << "no error for " << url << ", body " << body;
   return {};
+}
+
+// The system's own words for an error of the network, as the client passes them on.
+std::string SystemText(boost::asio::error::basic_errors error) {
+  return boost::asio::error::make_error_code(error).message();
+}
+std::string SystemText(boost::asio::error::netdb_errors error) {
+  return boost::asio::error::make_error_code(error).message();
 }
 
 // Server threads see a closed connection a moment after the client closed it.
@@ -311,14 +320,16 @@ TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
   }
   HttpClient client;
   EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
-            "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused");
+            "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": " +
+                SystemText(boost::asio::error::connection_refused));
 }
 
 TEST(HttpClient, NeverLooksUpNamesUnderTheReservedInvalidDomain) {
   HttpClient client;
   for (const char* host : {"files.kestorin.invalid", "natives.kestorin.INVALID.", "invalid"})
     EXPECT_EQ(ErrorOf(client, std::string("http://") + host + "/file"),
-              std::string("Cannot find the server ") + host + ": Host not found (authoritative)");
+              std::string("Cannot find the server ") + host + ": " +
+                  SystemText(boost::asio::error::host_not_found));
 }
 
 TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "download/Sha1.h"
+#include "tests/TestSupport.h"
 
 namespace {
+
+using testsupport::Native;
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
 const std::string NativesBase = "http://natives.test.invalid:8080/Snapshots/natives/";
@@ -114,34 +117,37 @@ TEST(Manifest, EachNativeLibraryComesFromThePlatformArchiveOfItsLibrary) {
 TEST(Manifest, PlacesLibrariesAndClientBelowTheGameFolderAndNativesByVersion) {
   struct Row {
     int Index;
-    std::string GameDir, Version, Path;
+    std::string GameDir, Version;
+    std::string Below;  // what follows the game folder, written with "/"
   };
   const std::string home = "/home/player/.minecraft";
   const Row rows[] = {
-      {0, home, "1.6.2", home + "/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar"},
+      {0, home, "1.6.2", "/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar"},
       {16, home, "1.6.2",
-       home + "/libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.0/"
-              "lwjgl-platform-2.9.0-natives-windows.jar"},
+       "/libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.0/"
+       "lwjgl-platform-2.9.0-natives-windows.jar"},
       // The client archive always goes to 1.6.2, whatever version is selected...
-      {18, home, "1.5.2", home + "/versions/1.6.2/1.6.2.jar"},
+      {18, home, "1.5.2", "/versions/1.6.2/1.6.2.jar"},
       // ...while the natives follow the selected version.
-      {19, home, "1.6.2", home + "/versions/1.6.2/1.6.2-natives/jinput-dx8.dll"},
-      {27, home, "1.5.2", home + "/versions/1.5.2/1.5.2-natives/jinput-wintab.dll"},
+      {19, home, "1.6.2", "/versions/1.6.2/1.6.2-natives/jinput-dx8.dll"},
+      {27, home, "1.5.2", "/versions/1.5.2/1.5.2-natives/jinput-wintab.dll"},
       // Without a game folder everything lands below the root.
       {18, "", "1.6.2", "/versions/1.6.2/1.6.2.jar"},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(GameFileLocalPath(row.Index, row.GameDir, row.Version), row.Path);
-  EXPECT_EQ(NativesFolder(home, "1.5.2"), home + "/versions/1.5.2/1.5.2-natives");
+    EXPECT_EQ(GameFileLocalPath(row.Index, row.GameDir, row.Version),
+              row.GameDir + Native(row.Below));
+  EXPECT_EQ(NativesFolder(home, "1.5.2"), home + Native("/versions/1.5.2/1.5.2-natives"));
 }
 
 TEST(Manifest, ListsTheFoldersOfAnEntryOutermostFirstWithoutTheGameFolder) {
   const std::string dir = "/g";
   EXPECT_EQ(GameFileFolders(0, dir),
-            (std::vector<std::string>{"/g/libraries", "/g/libraries/argo", "/g/libraries/argo/argo",
-                                      "/g/libraries/argo/argo/2.25_fixed"}));
+            (std::vector<std::string>{dir + Native("/libraries"), dir + Native("/libraries/argo"),
+                                      dir + Native("/libraries/argo/argo"),
+                                      dir + Native("/libraries/argo/argo/2.25_fixed")}));
   EXPECT_EQ(GameFileFolders(18, dir),
-            (std::vector<std::string>{"/g/versions", "/g/versions/1.6.2"}));
+            (std::vector<std::string>{dir + Native("/versions"), dir + Native("/versions/1.6.2")}));
   EXPECT_TRUE(GameFileFolders(19, dir).empty());
   EXPECT_TRUE(GameFileFolders(27, dir).empty());
 }

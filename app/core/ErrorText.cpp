@@ -1,15 +1,13 @@
 #include "app/core/ErrorText.h"
 
+#include "platform/FileSystem.h"
+
 namespace {
 
 constexpr char SentenceEnd = '.';
 
 bool IsFolderSeparator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\' || c == ':';
-#else
-  return c == '/';
-#endif
+  return platform::FolderPartEnds.find(c) != std::string_view::npos;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,8 +34,16 @@ namespace {
 constexpr int CaptionAndFrameHeight = 29;
 
 // The free Tahoma that Wine's fonts bring (Debian's fonts-wine), with its Cyrillic.
-const char* const WineTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                       "/usr/share/wine/fonts/tahomabd.ttf"};
+const char* const WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
+const char* const WineTahomaBold = "/usr/share/wine/fonts/tahomabd.ttf";
+
+bool LoadFont(const char* file) {
+  return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
+}
+
+// Controls that lie below the compact window come into view only when a download makes it
+// taller; they are made when first needed, after the window has appeared.
+bool BelowTheWindow(const ControlSpec& spec) { return spec.Top >= DesignClientHeight; }
 
 QtFormView::MessageBoxHook& Hook() {
   static QtFormView::MessageBoxHook hook;
@@ -65,10 +74,17 @@ class WrappingButton : public QPushButton {
   }
 };
 
+// Naming the format keeps Qt from loading every image plugin to ask whether it reads PNG.
+QPixmap ReadPicture(const char* resource) {
+  QImageReader reader(QString::fromLatin1(resource), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 // The launch button's picture: white is the picture's background and is drawn transparent,
 // as the colour of its lower-left pixel.
 QPixmap LaunchPicture() {
-  QPixmap picture(":/face.png");
+  QPixmap picture = ReadPicture(":/face.png");
   const QImage image = picture.toImage();
   if (image.isNull()) return picture;
   const QColor background = image.pixelColor(0, image.height() - 1);
@@ -78,8 +94,8 @@ QPixmap LaunchPicture() {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  icon.addFile(":/icon-16.png", QSize(16, 16));
-  icon.addFile(":/icon-32.png", QSize(32, 32));
+  icon.addPixmap(ReadPicture(":/icon-16.png"));
+  icon.addPixmap(ReadPicture(":/icon-32.png"));
   return icon;
 }
 
@@ -103,18 +119,18 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 }  // namespace
 
-QFont QtFormView::DesignFont() {
-  static const bool tahomaReady = [] {
-    const QString family = FromUtf8(DesignFontFamily);
-    if (QFontDatabase::hasFamily(family)) return true;
-    bool loaded = false;
-    for (const char* file : WineTahomaFiles)
-      if (QFile::exists(file)) loaded = QFontDatabase::addApplicationFont(file) >= 0 || loaded;
-    return loaded;
-  }();
+QFont QtFormView::DesignFont(bool bold) {
+  static const bool systemTahoma = QFontDatabase::hasFamily(FromUtf8(DesignFontFamily));
+  static const bool tahomaReady = systemTahoma || LoadFont(WineTahoma);
+  // The bold face only for the first bold text: the counter, which comes into view later.
+  if (bold && !systemTahoma) {
+    static const bool boldLoaded = LoadFont(WineTahomaBold);
+    (void)boldLoaded;
+  }
   QFont font(FromUtf8(DesignFontFamily));
   if (!tahomaReady) font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(DesignFontPixelSize);
+  font.setBold(bold);
   return font;
 }
 
@@ -126,7 +142,8 @@ QtFormView::QtFormView(QWidget* parent)
   setWindowIcon(ProgramIcon());
   setFont(DesignFont());
 
-  for (const ControlSpec& spec : FormControls) CreateControl(spec);
+  for (const ControlSpec& spec : FormControls)
+    if (!BelowTheWindow(spec)) CreateControl(spec);
   SetTabOrder();
   setFixedSize(DesignClientWidth, DesignClientHeight);
 }
@@ -139,11 +156,7 @@ void QtFormView::CreateControl(const ControlSpec& spec) {
   switch (spec.Kind) {
     case ControlKind::Label: {
       auto* label = new QLabel(text, this);
-      if (spec.Bold) {
-        QFont bold = font();
-        bold.setBold(true);
-        label->setFont(bold);
-      }
+      if (spec.Bold) label->setFont(DesignFont(/*bold=*/true));
       label->setContentsMargins(0, 0, 0, 0);
       control = label;
       break;
@@ -228,13 +241,17 @@ void QtFormView::CreateControl(const ControlSpec& spec) {
     });
   }
   Controls_[static_cast<std::size_t>(spec.Id)] = control;
+  // A child made after its window has appeared is hidden until told otherwise.
+  if (isVisible() && !spec.HiddenAtStart) control->show();
 }
 
 void QtFormView::SetTabOrder() {
   std::map<int, QWidget*> order;
-  for (const ControlSpec& spec : FormControls)
-    if (spec.TabOrder && Control(spec.Id)->focusPolicy() != Qt::NoFocus)
-      order[*spec.TabOrder] = Control(spec.Id);
+  for (const ControlSpec& spec : FormControls) {
+    QWidget* control = Controls_[static_cast<std::size_t>(spec.Id)];
+    if (control && spec.TabOrder && control->focusPolicy() != Qt::NoFocus)
+      order[*spec.TabOrder] = control;
+  }
   QWidget* previous = nullptr;
   for (const auto& [position, control] : order) {
     if (previous) setTabOrder(previous, control);
@@ -242,7 +259,15 @@ void QtFormView::SetTabOrder() {
   }
 }
 
-QWidget* QtFormView::Control(ControlId id) const { return Controls_[static_cast<std::size_t>(id)]; }
+QWidget* QtFormView::Control(ControlId id) const {
+  QWidget* control = Controls_[static_cast<std::size_t>(id)];
+  if (control) return control;
+  // Made on first use; to the form the view is the same window either way.
+  auto* self = const_cast<QtFormView*>(this);
+  self->CreateControl(Spec(id));
+  self->SetTabOrder();
+  return Controls_[static_cast<std::size_t>(id)];
+}
 
 std::string QtFormView::Text(ControlId control) const {
   QWidget* widget = Control(control);

@@ -24,7 +24,8 @@ class QtFormView : public QWidget, public FormView {
   // Called with the control the user clicked (a push button or the picture button).
   std::function<void(ControlId)> OnClick;
 
-  // The control made for id; its object name is the control's name ("Edit1").
+  // The control made for id; its object name is the control's name ("Edit1"). Controls below
+  // the compact window are made when first asked for.
   QWidget* Control(ControlId id) const;
 
   // FormView
@@ -50,7 +51,7 @@ class QtFormView : public QWidget, public FormView {
   // The design's font, Tahoma at 11 pixels: the system's Tahoma where it has one, else the
   // free Tahoma of Wine's fonts (fonts-wine) loaded for the program, else the closest sans
   // serif face.
-  static QFont DesignFont();
+  static QFont DesignFont(bool bold = false);
 
  private:
   void CreateControl(const ControlSpec& spec);

@@ -137,12 +137,15 @@ std::string ProtectData(std::string_view plain) {
 
 std::optional<std::string> UnprotectData(std::string_view protectedBytes) {
   constexpr std::size_t Overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-  if (!ReadyLibrary() || protectedBytes.size() < Overhead) return std::nullopt;
+  if (protectedBytes.size() < Overhead) return std::nullopt;
   const std::string path = KeyFilePath();
   if (path.empty()) return std::nullopt;
   KeyHolder key;
   // No key means nothing was ever protected here; opening must not make one.
   if (ReadKey(path, key.Bytes) != KeyRead::Found) return std::nullopt;
+  // The library is made ready only for data that may open: the launcher's start pays for it
+  // only when there is a session to show.
+  if (!ReadyLibrary()) return std::nullopt;
   const auto* nonce = reinterpret_cast<const unsigned char*>(protectedBytes.data());
   std::string plain(protectedBytes.size() - Overhead, '\0');
   if (crypto_secretbox_open_easy(

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/Process.h"
+#include "platform/posix/Spawn.h"
 
 namespace platform {
 
@@ -33,12 +33,12 @@ std::string AbsoluteFolder(const std::string& folder) {
 bool ShowFolder(const std::string& folder, NativeWindow) {
   const std::string absolute = AbsoluteFolder(folder);
   if (absolute.empty()) return false;
-  const std::string opener = FindProgram(FolderOpener);
+  const std::string opener = posix::FindProgram(FolderOpener);
   if (opener.empty()) return false;
   // Some openers stay until the browser window closes; started detached, the opener keeps the
   // caller free and the system reaps it, so no zombie is left behind.
   try {
-    StartDetached(opener, {absolute}, "/", ProgramOutput::Inherit);
+    posix::StartDetached(opener, {absolute}, "/", posix::ProgramOutput::Inherit);
   } catch (const StartError&) {
     return false;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -18,7 +19,7 @@ namespace {
 // roughly a threefold share. Idle and time-critical take the ends of the range. The policies
 // that would match them better (SCHED_IDLE, SCHED_FIFO) either need privileges or cannot be
 // left again by an ordinary user.
-int NiceOffset(ThreadPriority level) {
+std::optional<int> NiceOffset(ThreadPriority level) {
   switch (level) {
     case ThreadPriority::Idle:
       return 19;
@@ -35,7 +36,7 @@ int NiceOffset(ThreadPriority level) {
     case ThreadPriority::TimeCritical:
       return -20;
   }
-  return 0;
+  return std::nullopt;
 }
 
 constexpr int NicestValue = 19;
@@ -56,8 +57,13 @@ ThreadScheduling CurrentThreadScheduling() {
 }
 
 bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
-  const int nice = std::clamp(thread.Base + NiceOffset(level), GreediestValue, NicestValue);
-  return setpriority(PRIO_PROCESS, static_cast<id_t>(thread.Id), nice) == 0;
+  const std::optional<int> offset = NiceOffset(level);
+  if (!offset) return false;
+  const int nice = std::clamp(thread.Base + *offset, GreediestValue, NicestValue);
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread.Id), nice) == 0) return true;
+  // Without the right to raise priorities (an ordinary user, RLIMIT_NICE) the thread keeps
+  // the nice value it has; the launcher's workers run at it all the same.
+  return errno == EACCES || errno == EPERM;
 }
 
 int CurrentThreadSystemPriority() { return NiceOf(static_cast<id_t>(gettid())); }

@@ -17,7 +17,7 @@
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "tests/FakeFormView.h"
-#include "tests/core_test_support.h"
+#include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
 using enum ControlId;
@@ -29,7 +29,7 @@ class FolderButtonTest : public ::testing::Test {
   void SetUp() override {
     const fs::path bin = Scratch.Root() / "bin";
     Record = Scratch.Root() / "opened.txt";
-    coretest::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
+    testsupport::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
                                               Record.string() + ".part'\nmv '" + Record.string() +
                                               ".part' '" + Record.string() + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -54,7 +54,7 @@ class FolderButtonTest : public ::testing::Test {
     while (!fs::exists(Record) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::string> lines;
-    std::istringstream text(coretest::ReadFile(Record));
+    std::istringstream text(testsupport::ReadFile(Record));
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     fs::remove(Record);
     return lines;
@@ -68,7 +68,7 @@ class FolderButtonTest : public ::testing::Test {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
       if (!fs::exists(task.path() / "children")) continue;
       listed = true;
-      children += coretest::ReadFile(task.path() / "children");
+      children += testsupport::ReadFile(task.path() / "children");
     }
     if (!listed) return std::nullopt;
     return children;
@@ -85,7 +85,7 @@ class FolderButtonTest : public ::testing::Test {
     return children.value_or("");
   }
 
-  coretest::ScratchHome Scratch;
+  testsupport::ScratchFolder Scratch;
   fs::path Record, WorkingFolder, SavedWorkingFolder;
   std::string SavedPath;
   FakeFormView View;

@@ -1,7 +1,9 @@
-// The settings store: what is loaded from the JSON file into the window's fields, what a save
-// leaves on disk, and that neither loses what the user had.
+// The settings store on POSIX systems: what is loaded from the JSON file into the window's fields,
+// what a save leaves on disk, and that neither loses what the user had.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -10,11 +12,12 @@
 
 #include "app/core/SettingsStore.h"
 #include "platform/DataProtection.h"
-#include "tests/core_test_support.h"
+#include "tests/posix/PosixTestSupport.h"
 
 namespace {
 
-using namespace coretest;
+using namespace testsupport;
+using namespace testsupport::posix;
 using Json = nlohmann::ordered_json;
 
 // Fields that are neither the form defaults nor anything a row stores, so that a field a load
@@ -89,7 +92,7 @@ class SettingsStoreTest : public ::testing::Test {
   fs::path KeyFolder() const { return Scratch.Data() / "kestorin-launcher"; }
   fs::path KeyFile() const { return KeyFolder() / "session.key"; }
 
-  ScratchHome Scratch;
+  ScratchFolder Scratch;
 };
 
 TEST_F(SettingsStoreTest, FirstRunKeepsTheFormDefaultsAndCreatesNothing) {
@@ -400,11 +403,16 @@ TEST_F(SettingsStoreTest, ExtraSettingIsAbsentWithoutAStore) {
   EXPECT_EQ(Extra("GameFilesBaseUrl"), "(absent)");
 }
 
+struct DamagedFile {
+  const char* Name;  // of the case
+  std::string Bytes;
+};
+
 class DamagedStoreTest : public SettingsStoreTest,
-                         public ::testing::WithParamInterface<std::string> {};
+                         public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
-  const std::string damaged = GetParam();
+  const std::string damaged = GetParam().Bytes;
   WriteFile(StoreFile(), damaged);
 
   SettingsFields fields = FieldsBefore();
@@ -422,8 +430,12 @@ TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
-                         ::testing::Values("not json at all", "", R"([{"Login":"L"}])",
-                                           R"("Login")", R"({"Login":"L",)",
-                                           "{\"Login\":\"\xff\"}"));
+                         ::testing::Values(DamagedFile{"NotJson", "not json at all"},
+                                           DamagedFile{"Empty", ""},
+                                           DamagedFile{"Array", R"([{"Login":"L"}])"},
+                                           DamagedFile{"String", R"("Login")"},
+                                           DamagedFile{"CutShort", R"({"Login":"L",)"},
+                                           DamagedFile{"NotUtf8", "{\"Login\":\"\xff\"}"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "launch/CommandLine.h"
+#include "platform/CommandLine.h"
+
+namespace platform {
 
 namespace {
 
@@ -46,3 +48,5 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   }
   return arguments;
 }
+
+}  // namespace platform

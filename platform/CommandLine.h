@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 // Splits a parameter text in the Windows command-line form into its arguments, by the rules
 // of the Microsoft C runtime (the rules java.exe itself applies on Windows, so the game gets
 // the same arguments on every system):
@@ -16,3 +18,5 @@
 // - inside a quoted part, "" gives a literal quote and the part goes on (the rule of the
 //   C runtime since Visual C++ 2008; CommandLineToArgvW, older, ends the part there).
 std::vector<std::string> SplitCommandLine(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+// Starting programs with an argument list, for the POSIX sources of the platform layer (and
+// their tests): the Java start, the terminal of a debug start, the folder opener.
+
+#include <string>
+#include <vector>
+
+#include "platform/Process.h"
+
+namespace platform::posix {
+
+// Where a started program's output goes.
+enum class ProgramOutput {
+  Discard,  // to nowhere (the null device); its input comes from there too
+  Inherit,  // to the launcher's own output
+};
+
+// Starts program with the argument list arguments (the program's own name is not part of it)
+// in workingFolder, and returns as soon as the program runs; nothing waits for it to end.
+// The program is started directly, never through a shell, so no character of an argument
+// has a meaning of its own. It runs in a session of its own, so it outlives the launcher and
+// its terminal, and the system reaps it when it ends, so no finished process lingers.
+// A relative program path is taken relative to the launcher's current folder.
+// Throws StartError when the working folder cannot be entered or the program cannot be run
+// (missing, not executable, not a program the system can load).
+void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder, ProgramOutput output);
+
+// Checks, without starting it, that program is a file the system could run, and returns its
+// path made absolute (relative to the launcher's current folder). For a program that another
+// program (a terminal) starts on the launcher's behalf, where a failure would not come back.
+// Throws StartError as StartDetached would.
+std::string ResolveProgram(const std::string& program);
+
+// The full path of the program that the command name would run from the folders of PATH;
+// empty when there is none. A name with a "/" is a path and is only checked.
+std::string FindProgram(const std::string& name);
+
+}  // namespace platform::posix

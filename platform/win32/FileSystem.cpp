@@ -1,0 +1,141 @@
+#include "platform/FileSystem.h"
+
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/win32/WideText.h"
+
+namespace platform {
+
+namespace {
+
+// Attempts at finding a temporary name nobody else holds; with random names a second attempt
+// is already unlikely, so running out means something else is wrong.
+constexpr int TemporaryNameAttempts = 16;
+constexpr std::size_t TemporarySuffixBytes = 8;
+// Keeps ".<name>.<suffix>.tmp" within the 255 characters of a file name.
+constexpr std::size_t MaxNameInTemporary = 200;
+// WriteFile takes at most a DWORD at a time; a round gigabyte keeps well below it.
+constexpr std::size_t LargestWrite = std::size_t{1} << 30;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+[[noreturn]] void FailWrite(const std::string& path, DWORD error) {
+  throw std::runtime_error("Cannot write '" + path + "': " + win32::SystemReason(error));
+}
+
+std::string RandomSuffix() {
+  unsigned char bytes[TemporarySuffixBytes] = {};
+  // Should the system's generator fail, the name is still unique: CREATE_NEW sees to that.
+  BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  constexpr char Digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex.push_back(Digits[byte >> 4]);
+    hex.push_back(Digits[byte & 0xf]);
+  }
+  return hex;
+}
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(win32::Widen(path).c_str()); }
+
+// Where the folders of path begin: after "C:\", after "\\server\share\", else at its start.
+// The levels above that cannot be made, only named.
+std::size_t FirstLevelEnd(const std::string& path) {
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    std::size_t separators = 0;
+    for (std::size_t i = 2; i < path.size(); ++i)
+      if (IsSeparator(path[i]) && ++separators == 2) return i + 1;
+    return path.size();
+  }
+  if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
+  return IsSeparator(path.front()) ? 1 : 0;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes, DWORD& error) {
+  while (!bytes.empty()) {
+    const DWORD piece = static_cast<DWORD>(std::min(bytes.size(), LargestWrite));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), piece, &written, nullptr)) {
+      error = GetLastError();
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool CreateFolder(const std::string& path) {
+  return CreateDirectoryW(win32::Widen(path).c_str(), nullptr) != 0;
+}
+
+bool CreateFolderPath(const std::string& path, unsigned) {
+  if (path.empty()) return false;
+  for (std::size_t end = FirstLevelEnd(path); end < path.size(); ++end) {
+    if (!IsSeparator(path[end])) continue;
+    const std::string level = path.substr(0, end);
+    if (!CreateFolder(level) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  }
+  CreateFolder(path);
+  return IsFolder(path);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned) {
+  std::size_t slash = path.size();
+  while (slash > 0 && !IsSeparator(path[slash - 1])) --slash;
+  const std::string folder = path.substr(0, slash);  // with its separator, or empty
+  const std::string name = path.substr(slash);
+  if (name.empty() || name == "." || name == "..") FailWrite(path, ERROR_DIRECTORY);
+
+  // The temporary file lives beside the target, so the move never crosses volumes; its name
+  // starts with "." and ends in ".tmp", so that a copy left by a crash is never taken for the
+  // file it was meant to become. It gets no hidden attribute: the move would carry that over
+  // to the file itself.
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < TemporaryNameAttempts && file == INVALID_HANDLE_VALUE;
+       ++attempt) {
+    temporary = win32::Widen(folder + "." + name.substr(0, MaxNameInTemporary) + "." +
+                             RandomSuffix() + ".tmp");
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+      FailWrite(path, GetLastError());
+  }
+  if (file == INVALID_HANDLE_VALUE) FailWrite(path, ERROR_FILE_EXISTS);
+
+  DWORD error = ERROR_SUCCESS;
+  bool written = WriteAll(file, bytes, error);
+  if (written && !FlushFileBuffers(file)) {
+    error = GetLastError();
+    written = false;
+  }
+  CloseHandle(file);
+  if (written && !MoveFileExW(temporary.c_str(), win32::Widen(path).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = GetLastError();
+    written = false;
+  }
+  if (!written) {
+    DeleteFileW(temporary.c_str());
+    FailWrite(path, error);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#pragma once
+
+// What the tests of every system share: scratch folders, files, environment variables.
+// The program's paths are UTF-8 text; std::filesystem paths are made from that text through
+// char8_t, which the library of every system reads as UTF-8 (a plain char string would be
+// read in the ANSI code page on Windows).
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+inline fs::path PathOf(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string TextOf(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// relative, written with "/" between its names, in the form of this system's paths.
+inline std::string Native(std::string relative) {
+  std::replace(relative.begin(), relative.end(), '/', platform::PathSeparator);
+  return relative;
+}
+
+// The value of an environment variable of this process; nullopt when it is not set.
+// Implemented for each system in tests/<system>/TestEnvironment.cpp.
+std::optional<std::string> ReadEnvironment(const std::string& name);
+// Sets an environment variable of this process to value, or removes it (nullptr).
+void ChangeEnvironment(const std::string& name, const char* value);
+
+// Sets an environment variable for the scope of a test, or removes it (nullptr), and puts back
+// what was there before.
+class EnvironmentGuard {
+ public:
+  EnvironmentGuard(const char* name, const char* value) : Name_(name), Old_(ReadEnvironment(name)) {
+    ChangeEnvironment(Name_, value);
+  }
+  ~EnvironmentGuard() { ChangeEnvironment(Name_, Old_ ? Old_->c_str() : nullptr); }
+  EnvironmentGuard(const EnvironmentGuard&) = delete;
+  EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+ private:
+  std::string Name_;
+  std::optional<std::string> Old_;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end
+// of the test. HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point into it (Home(), Config(),
+// Data()), so nothing of the user's own is read or changed where the launcher goes by them;
+// the variables are put back as they were afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : Root_(MakeFolder()),
+        Home_("HOME", TextOf(Home()).c_str()),
+        Config_("XDG_CONFIG_HOME", TextOf(Config()).c_str()),
+        Data_("XDG_DATA_HOME", TextOf(Data()).c_str()) {
+    fs::create_directories(Home());
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    // Folders a test made unreadable or unwritable must not stop the clean-up.
+    fs::permissions(Root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(Root_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
+      if (it->is_directory(ignored) && !it->is_symlink(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(Root_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const fs::path& Path() const { return Root_; }
+  const fs::path& Root() const { return Root_; }
+  fs::path Home() const { return Root_ / "home"; }
+  fs::path Config() const { return Root_ / "config"; }
+  fs::path Data() const { return Root_ / "data"; }
+
+  // The folder's path followed by relative ("/" between names), as the program's UTF-8 text.
+  std::string operator/(const std::string& relative) const {
+    return TextOf(Root_) + platform::PathSeparator + Native(relative);
+  }
+
+ private:
+  static fs::path MakeFolder() {
+    constexpr int Attempts = 100;
+    std::random_device random;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+      fs::path candidate = fs::temp_directory_path() / ("kv-test-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) return candidate;
+    }
+    throw std::runtime_error("no scratch folder could be made");
+  }
+
+  fs::path Root_;
+  EnvironmentGuard Home_, Config_, Data_;
+};
+
+inline void WriteFile(const fs::path& path, const std::string& bytes = "x") {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline std::vector<std::string> ReadLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The names in folder, sorted, so that tests can compare what a folder holds.
+inline std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(TextOf(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names in folder in the order the system lists them (what the launcher must keep).
+inline std::vector<std::string> SystemOrder(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(TextOf(entry.path().filename()));
+  return names;
+}
+
+// Waits for a file that a detached program writes; false after a generous limit, so a broken
+// start fails the test instead of hanging it.
+inline bool WaitForFile(const fs::path& path) {
+  constexpr auto Limit = std::chrono::seconds(20);
+  constexpr auto Step = std::chrono::milliseconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + Limit;
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(Step);
+  }
+  return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,29 @@
+#pragma once
+
+// What only the Windows tests need: the program's UTF-8 text as the UTF-16 of the system calls,
+// and the system's own words for an error.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/TestSupport.h"
+
+namespace testsupport::win32 {
+
+inline std::wstring Wide(std::string_view utf8) { return PathOf(utf8).wstring(); }
+inline std::string Utf8(std::wstring_view wide) { return TextOf(fs::path(wide)); }
+
+// FormatMessage's text for an error number, without its line break.
+inline std::string SystemText(DWORD error) {
+  wchar_t buffer[512] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, buffer, 512, nullptr);
+  while (length > 0 &&
+         (buffer[length - 1] == L'\r' || buffer[length - 1] == L'\n' || buffer[length - 1] == L' '))
+    --length;
+  return Utf8(std::wstring_view(buffer, length));
+}
+
+}  // namespace testsupport::win32

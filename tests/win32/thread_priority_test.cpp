@@ -1,0 +1,78 @@
+// The levels of worker threads on Windows: each a thread priority of the table, in force before
+// the body begins and changed at once while it runs.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "anim/TThread.h"
+#include "platform/ThreadPriority.h"
+#include "tests/WorkerTestSupport.h"
+
+namespace {
+
+using namespace workertest;
+
+struct PriorityRow {
+  TThreadPriority Level;
+  int WindowsPriority;
+  const char* Name;
+};
+
+class PriorityTest : public HandOffTest, public ::testing::WithParamInterface<PriorityRow> {};
+
+TEST_P(PriorityTest, LevelGivenAtCreationIsInForceWhenTheBodyStarts) {
+  const PriorityRow row = GetParam();
+  int seen = THREAD_PRIORITY_ERROR_RETURN;
+  auto* worker = TThread::Create<BodyWorker>(
+      false, row.Level, [&](BodyWorker&) { seen = GetThreadPriority(GetCurrentThread()); });
+  worker->WaitFor();
+  EXPECT_EQ(worker->FatalException(), nullptr);
+  delete worker;
+  EXPECT_EQ(seen, row.WindowsPriority);
+}
+
+TEST_P(PriorityTest, LevelSetWhileTheBodyRunsAppliesAtOnce) {
+  const PriorityRow row = GetParam();
+  std::atomic<bool> levelSet{false};
+  int seen = THREAD_PRIORITY_ERROR_RETURN;
+  auto* worker = TThread::Create<BodyWorker>(false, [&](BodyWorker&) {
+    while (!levelSet) {
+      std::this_thread::sleep_for(100us);
+    }
+    seen = GetThreadPriority(GetCurrentThread());
+  });
+  worker->SetPriority(row.Level);
+  levelSet = true;
+  worker->WaitFor();
+  EXPECT_EQ(worker->FatalException(), nullptr);
+  delete worker;
+  EXPECT_EQ(seen, row.WindowsPriority);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PriorityTest,
+                         ::testing::Values(PriorityRow{TThreadPriority::Idle, -15, "Idle"},
+                                           PriorityRow{TThreadPriority::Lowest, -2, "Lowest"},
+                                           PriorityRow{TThreadPriority::Lower, -1, "Lower"},
+                                           PriorityRow{TThreadPriority::Normal, 0, "Normal"},
+                                           PriorityRow{TThreadPriority::Higher, 1, "Higher"},
+                                           PriorityRow{TThreadPriority::Highest, 2, "Highest"},
+                                           PriorityRow{TThreadPriority::TimeCritical, 15,
+                                                       "TimeCritical"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WindowsThreadPriorityTest, ThreadThatTheSystemCannotOpenIsRefused) {
+  // Thread id 0 names no thread.
+  EXPECT_FALSE(platform::SetThreadPriority(platform::ThreadScheduling{}, TThreadPriority::Lower));
+  // The calling thread itself is accepted, which shows it is the id that was refused.
+  const platform::ThreadScheduling self = platform::CurrentThreadScheduling();
+  EXPECT_TRUE(platform::SetThreadPriority(self, TThreadPriority::Lower));
+  EXPECT_EQ(platform::CurrentThreadSystemPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_TRUE(platform::SetThreadPriority(self, TThreadPriority::Normal));
+}
+
+}  // namespace
