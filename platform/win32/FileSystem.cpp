@@ -5,6 +5,7 @@
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/win32/WideText.h"
@@ -19,13 +20,17 @@ constexpr int TemporaryNameAttempts = 16;
 constexpr std::size_t TemporarySuffixBytes = 8;
 // Keeps ".<name>.<suffix>.tmp" within the 255 characters of a file name.
 constexpr std::size_t MaxNameInTemporary = 200;
-// WriteFile takes at most a DWORD at a time; a round gigabyte keeps well below it.
-constexpr std::size_t LargestWrite = std::size_t{1} << 30;
+// WriteFile and ReadFile take at most a DWORD at a time; a round gigabyte keeps well below it.
+constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 [[noreturn]] void FailWrite(const std::string& path, DWORD error) {
   throw std::runtime_error("Cannot write '" + path + "': " + win32::SystemReason(error));
+}
+
+[[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
+  throw std::runtime_error("Cannot read '" + path + "': " + reason);
 }
 
 std::string RandomSuffix() {
@@ -58,7 +63,7 @@ std::size_t FirstLevelEnd(const std::string& path) {
 
 bool WriteAll(HANDLE file, std::string_view bytes, DWORD& error) {
   while (!bytes.empty()) {
-    const DWORD piece = static_cast<DWORD>(std::min(bytes.size(), LargestWrite));
+    const DWORD piece = static_cast<DWORD>(std::min(bytes.size(), LargestTransfer));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), piece, &written, nullptr)) {
       error = GetLastError();
@@ -79,6 +84,49 @@ bool IsFolder(const std::string& path) {
 bool IsFile(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string ReadFile(const std::string& path, std::size_t maxSize) {
+  // Others may go on reading, writing or even deleting it meanwhile, as they may on Linux;
+  // what this read gives is checked by the caller in any case.
+  const HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) FailRead(path, win32::SystemReason(GetLastError()));
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    FailRead(path, win32::SystemReason(error));
+  }
+  // One byte beyond the size (and beyond the limit): the read that finds it empty shows the
+  // end without a second buffer, and a file that grew past the limit after its size was
+  // taken is caught all the same.
+  const std::size_t room = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
+  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart) + 1, room),
+                    '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() == room) break;
+      bytes.resize(std::min(room, std::max<std::size_t>(2 * bytes.size(), 4096)));
+    }
+    // The system's ReadFile, not this one.
+    DWORD received = 0;
+    const DWORD piece = static_cast<DWORD>(std::min(bytes.size() - filled, LargestTransfer));
+    if (!::ReadFile(file, bytes.data() + filled, piece, &received, nullptr)) {
+      const DWORD error = GetLastError();
+      CloseHandle(file);
+      FailRead(path, win32::SystemReason(error));
+    }
+    if (received == 0) break;
+    filled += received;
+  }
+  CloseHandle(file);
+  if (filled > maxSize)
+    FailRead(path, "it is larger than the " + std::to_string(maxSize) + " bytes it may have");
+  bytes.resize(filled);
+  return bytes;
 }
 
 bool CreateFolder(const std::string& path) {
