@@ -80,6 +80,9 @@ echo "== windows tests (wine) =="
 # Wine lists names that begin with "." as hidden, as a Unix file browser would; Windows does
 # not, and the tests hold the launcher to Windows.
 "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+# There is no window manager on the test display: Wine draws the caption and frame itself, so
+# the windows have the outer size they would have on Windows.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 # The window's font: a new prefix has no Tahoma, and the stand-in is wider.
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
