@@ -3,6 +3,7 @@
 #   install-deps.sh run     build and run the launcher (what start.sh calls)
 #   install-deps.sh test    run, and the test suite on top (what test.sh calls; the default)
 #   install-deps.sh bench   test, and the benchmarks on top
+#   install-deps.sh windows cross-build the Windows program (what build-windows.sh calls)
 # Installing needs root. Another user goes through sudo when sudo lets them; otherwise the
 # script names the missing packages and the command to run as root, and ends with status 1.
 set -euo pipefail
@@ -19,6 +20,9 @@ run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
 # mingw-w64 and tested under Wine, on an X server of the test run's own.
 test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
   g++-mingw-w64-x86-64-posix wine64 xvfb)
+# The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
+# libraries it shares with Linux.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
@@ -30,7 +34,7 @@ web_server_package=nginx-common
 web_server_service=nginx
 
 usage() {
-  echo "usage: $0 [run|test|bench]" >&2
+  echo "usage: $0 [run|test|bench|windows]" >&2
   exit 2
 }
 
@@ -40,6 +44,7 @@ case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
   bench) packages=("${bench_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *) usage ;;
 esac
 

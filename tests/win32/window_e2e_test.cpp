@@ -181,7 +181,7 @@ class Launcher {
 
   ~Launcher() {
     if (!Process_.hProcess) return;
-    if (Window && IsWindow(Window)) PostMessageW(Window, WM_CLOSE, 0, 0);
+    if (!EndsWithin(0ms) && Window && IsWindow(Window)) PostMessageW(Window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(Process_.hProcess, 20000) != WAIT_OBJECT_0) {
       ADD_FAILURE() << "Kestorin.exe did not end when its window was closed";
       TerminateProcess(Process_.hProcess, 1);
@@ -208,6 +208,12 @@ class Launcher {
   static void CloseBox(HWND box) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     Poll([box] { return !IsWindow(box); });
+  }
+
+  // Whether the program has ended within limit.
+  bool EndsWithin(std::chrono::milliseconds limit) const {
+    return WaitForSingleObject(Process_.hProcess, static_cast<DWORD>(limit.count())) ==
+           WAIT_OBJECT_0;
   }
 
   int OuterHeight() const {
@@ -362,7 +368,9 @@ std::string MirrorBytes(int index) {
   return bytes;
 }
 
-TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
+// Fills the mirror nginx serves, points the store at it with 1.6.2 as the version, and gives
+// the files' bytes.
+std::vector<std::string> ServeTheMirror(const fs::path& games) {
   const fs::path mirror = Environment(L"KV_MIRROR");
   std::vector<std::string> bodies;
   for (int index = 0; index < GameFilesCount; ++index) {
@@ -374,7 +382,12 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   StoreText(L"Version", L"1.6.2");
   StoreText(L"GameFilesBaseUrl", Environment(L"KV_FILES_URL"));
   StoreText(L"NativesBaseUrl", Environment(L"KV_NATIVES_URL"));
-  fs::create_directories(Games / "versions" / "1.6.2");
+  fs::create_directories(games / "versions" / "1.6.2");
+  return bodies;
+}
+
+TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
+  const std::vector<std::string> bodies = ServeTheMirror(Games);
 
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
@@ -403,6 +416,17 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   // whatever the frame of this system makes of the 377 pixels the window started with.
   EXPECT_EQ(launcher.OuterHeight(), 406);
   EXPECT_GT(launcher.OuterHeight(), 377);
+}
+
+TEST_F(WindowEndToEnd, ClosingTheWindowWhileItGrowsEndsTheProgram) {
+  ServeTheMirror(Games);
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(Button1);
+  ASSERT_TRUE(Poll([&] { return launcher.OuterHeight() > 420; })) << "the bounce did not begin";
+  PostMessageW(launcher.Window, WM_CLOSE, 0, 0);
+  // Within the few seconds the program gives its workers, whatever they were doing.
+  EXPECT_TRUE(launcher.EndsWithin(10s));
 }
 
 TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
