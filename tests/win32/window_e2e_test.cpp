@@ -414,7 +414,8 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   // The animations set outer heights: the collapse ends at 406, caption and frame included,
   // whatever the frame of this system makes of the 377 pixels the window started with.
-  EXPECT_EQ(launcher.OuterHeight(), 406);
+  // The button comes back in the last tick, just before its height is set.
+  EXPECT_TRUE(Poll([&] { return launcher.OuterHeight() == 406; })) << launcher.OuterHeight();
   EXPECT_GT(launcher.OuterHeight(), 377);
 }
 
