@@ -3,6 +3,7 @@
 #   install-deps.sh run     build and run the launcher (what start.sh calls)
 #   install-deps.sh test    run, and the test suite on top (what test.sh calls; the default)
 #   install-deps.sh bench   test, and the benchmarks on top
+#   install-deps.sh windows cross-build the Windows program (what build-windows.sh calls)
 # Installing needs root. Another user goes through sudo when sudo lets them; otherwise the
 # script names the missing packages and the command to run as root, and ends with status 1.
 set -euo pipefail
@@ -15,9 +16,14 @@ build_packages=(
 # fonts-wine brings Tahoma, the window's font; DejaVu stands in for it where a face is missing.
 # xdg-utils opens the game folder in the desktop's file browser.
 run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
-# nginx serves the end-to-end download test and the download benchmark; curl is what the
-# benchmark compares the launcher's download with.
-test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl)
+# nginx serves the end-to-end download tests and the download benchmark; curl is what the
+# benchmark compares the launcher's download with. The Windows program is cross-built with
+# mingw-w64 and tested under Wine, on an X server of the test run's own.
+test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
+  g++-mingw-w64-x86-64-posix wine64 xvfb)
+# The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
+# libraries it shares with Linux.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
@@ -29,7 +35,7 @@ web_server_package=nginx-common
 web_server_service=nginx
 
 usage() {
-  echo "usage: $0 [run|test|bench]" >&2
+  echo "usage: $0 [run|test|bench|windows]" >&2
   exit 2
 }
 
@@ -39,6 +45,7 @@ case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
   bench) packages=("${bench_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *) usage ;;
 esac
 
@@ -59,12 +66,6 @@ if [ "$(id -u)" -ne 0 ]; then
   # ends here with a plain answer instead of a prompt that cannot be answered.
   if command -v sudo >/dev/null 2>&1; then
     if sudo -n true 2>/dev/null; then
-      exec sudo -n -- "$self" "$set_name"
-    fi
-    # Debian gives sudo rights to the group sudo, with the user's password; at a terminal
-    # (one sudo can read the password from), such a user is asked for it once.
-    if id -nG | tr ' ' '\n' | grep -qx sudo && (: </dev/tty) 2>/dev/null &&
-      sudo -v -p "[install-deps.sh] password for %u, to install ${missing[*]}: "; then
       exec sudo -n -- "$self" "$set_name"
     fi
     reason="$(id -un) cannot use sudo here without a password"

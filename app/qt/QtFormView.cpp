@@ -32,6 +32,8 @@ namespace {
 // Caption and frame: an outer height of 406 gives the designed client height of 377. The
 // window manager owns the real frame on Linux, so outer heights map to client heights this way.
 constexpr int CaptionAndFrameHeight = 29;
+// Pixels a Windows push button keeps clear on each side of its caption, beyond Qt's own.
+constexpr int CaptionMargin = 3;
 
 // The free Tahoma that Wine's fonts bring (Debian's fonts-wine), with its Cyrillic.
 const char* const WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
@@ -56,6 +58,9 @@ QString FromUtf8(std::string_view utf8) {
 
 // A push button whose caption wraps onto several lines when it is wider than the button.
 // text() keeps the caption as one line.
+//
+// The caption keeps the margins a Windows button leaves around its text, so it wraps where
+// the design has it wrap: "Сохранить настройки" takes two lines, as on Windows.
 class WrappingButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -68,7 +73,9 @@ class WrappingButton : public QPushButton {
     const QString caption = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+                           .adjusted(CaptionMargin, 0, -CaptionMargin, 0);
     style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, palette(),
                           isEnabled(), caption, QPalette::ButtonText);
   }

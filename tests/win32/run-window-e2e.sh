@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the Windows program's end-to-end test (window_e2e_test.exe) under Wine, with nginx
 # serving a scratch mirror on two loopback ports, one for each file server:
-#   run-window-e2e.sh <wine-run.sh> <window_e2e_test.exe> <Kestorin.exe> <stand-in.exe> [args]
-# The test fills the mirror itself; here nginx is started, told where to look, and stopped.
+#   run-window-e2e.sh <wine-run.sh> <window_e2e_test.exe> [test arguments]
+# with KV_LAUNCHER_FILE naming Kestorin.exe and KV_STAND_IN_FILE the Java stand-in. The test
+# fills the mirror itself; here nginx is started, told where to look, and stopped.
 set -euo pipefail
-runner=$1 test=$2 launcher=$3 standIn=$4
-shift 4
+runner=$1 test=$2
+shift 2
+launcher=${KV_LAUNCHER_FILE:?} standIn=${KV_STAND_IN_FILE:?}
 nginx=/usr/sbin/nginx
 [ -x "$nginx" ] || { echo "$nginx is missing: install nginx-light" >&2; exit 1; }
 

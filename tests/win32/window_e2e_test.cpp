@@ -3,7 +3,7 @@
 // window messages, and what it leaves behind is read where it lands: the registry, the game
 // folder, the command line of the Java program it starts.
 //
-// scripts/run-window-e2e.sh runs this under Wine with nginx serving a mirror on loopback; it
+// tests/win32/run-window-e2e.sh runs this under Wine with nginx serving a mirror on loopback; it
 // passes, as environment variables: KV_LAUNCHER (the program), KV_STAND_IN (a console program
 // that records how it was started), KV_MIRROR (the folder nginx serves, which this test
 // fills), KV_FILES_URL and KV_NATIVES_URL (nginx's base URLs), KV_MISSING_URL (a base URL
@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,10 +53,9 @@ std::wstring Wide(const std::string& utf8) {
 
 std::string Utf8(const std::wstring& wide) {
   std::string text(wide.size() * 3, '\0');
-  text.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                                           static_cast<int>(wide.size()),
-                                                           text.data(), int(text.size()), nullptr,
-                                                           nullptr)));
+  text.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                          int(text.size()), nullptr, nullptr)));
   return text;
 }
 
@@ -119,16 +120,14 @@ struct StoredValue {
 std::vector<std::pair<std::wstring, StoredValue>> StoredValues() {
   std::vector<std::pair<std::wstring, StoredValue>> values;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, StoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return values;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, StoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
   for (DWORD index = 0;; ++index) {
     wchar_t name[256] = {};
     DWORD nameLength = 256;
     BYTE data[8192] = {};
     DWORD size = sizeof data;
     DWORD type = REG_NONE;
-    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) !=
-        ERROR_SUCCESS)
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
       break;
     values.push_back({name, {type, std::string(reinterpret_cast<char*>(data), size)}});
   }
@@ -140,12 +139,27 @@ std::string Unprotect(const std::string& bytes) {
   DATA_BLOB in{static_cast<DWORD>(bytes.size()),
                reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()))};
   DATA_BLOB out{};
-  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                          &out))
+  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
     return "(cannot be unprotected)";
   std::string plain(reinterpret_cast<char*>(out.pbData), out.cbData);
   LocalFree(out.pbData);
   return plain;
+}
+
+// How wide text is in Tahoma at 11 pixels, the window's font.
+int TahomaWidth(std::string_view text, bool bold) {
+  HFONT font = CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(screen, font);
+  const std::wstring wide = Wide(std::string(text));
+  SIZE size{};
+  GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  return size.cx;
 }
 
 // Kestorin.exe, started as a user starts it and closed at the end of the test.
@@ -167,7 +181,7 @@ class Launcher {
 
   ~Launcher() {
     if (!Process_.hProcess) return;
-    if (Window && IsWindow(Window)) PostMessageW(Window, WM_CLOSE, 0, 0);
+    if (!EndsWithin(0ms) && Window && IsWindow(Window)) PostMessageW(Window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(Process_.hProcess, 20000) != WAIT_OBJECT_0) {
       ADD_FAILURE() << "Kestorin.exe did not end when its window was closed";
       TerminateProcess(Process_.hProcess, 1);
@@ -194,6 +208,12 @@ class Launcher {
   static void CloseBox(HWND box) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     Poll([box] { return !IsWindow(box); });
+  }
+
+  // Whether the program has ended within limit.
+  bool EndsWithin(std::chrono::milliseconds limit) const {
+    return WaitForSingleObject(Process_.hProcess, static_cast<DWORD>(limit.count())) ==
+           WAIT_OBJECT_0;
   }
 
   int OuterHeight() const {
@@ -277,24 +297,20 @@ TEST_F(WindowEndToEnd, ShowsTheWindowWithItsCaptionClientSizeAndControls) {
       EXPECT_EQ(place.bottom - place.top, spec.Height);
     }
     if (spec.Kind == ControlKind::Label) {
-      // Sized to its text in Tahoma: the design's width, give or take a pixel of rounding.
-      EXPECT_NEAR(place.right - place.left, spec.Width, 1);
+      // Sized to its text in the design's Tahoma: as wide as the text measures in it, which is
+      // the design's width but for a few pixels of this Tahoma's own letters, and a line high.
+      EXPECT_EQ(place.right - place.left, TahomaWidth(spec.Text, spec.Bold));
+      EXPECT_NEAR(place.right - place.left, spec.Width, 3);
       EXPECT_EQ(place.bottom - place.top, 13);
     }
-    if (spec.Kind != ControlKind::PictureButton && spec.Kind != ControlKind::ProgressBar)
+    if (spec.Kind != ControlKind::PictureButton && spec.Kind != ControlKind::ProgressBar) {
       EXPECT_EQ(launcher.Text(spec.Id), spec.Text);
+    }
     EXPECT_EQ(IsWindowVisible(control) != FALSE, !spec.HiddenAtStart);
   }
   EXPECT_EQ(GetWindowLongW(launcher.Control(Edit7), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
   EXPECT_EQ(SendMessageW(launcher.Control(RadioButton1), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendMessageW(launcher.Control(RadioButton2), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  // The window's font is the design's Tahoma, the counter's the bold one.
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(launcher.Control(Label8), WM_GETFONT, 0, 0)),
-             sizeof font, &font);
-  EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");
-  EXPECT_EQ(font.lfHeight, -11);
-  EXPECT_GE(font.lfWeight, FW_BOLD);
 }
 
 TEST_F(WindowEndToEnd, SaveWritesTheSevenValuesAndConfirms) {
@@ -312,27 +328,26 @@ TEST_F(WindowEndToEnd, SaveWritesTheSevenValuesAndConfirms) {
   EXPECT_EQ(Launcher::BoxText(box), "Настройки сохранены");
   Launcher::CloseBox(box);
 
-  const auto values = StoredValues();
-  const std::vector<std::wstring> names{L"Login",   L"Java",   L"RMin",   L"RMax",
-                                        L"Version", L"Server", L"Session"};
-  ASSERT_EQ(values.size(), names.size());
+  // The registry lists values in an order of its own (Wine's by name): look them up by name.
+  std::map<std::wstring, StoredValue> values;
+  for (auto& [name, value] : StoredValues()) values[name] = value;
+  EXPECT_EQ(values.size(), 7u);
   const auto text = [](const std::wstring& t) {
     return std::string(reinterpret_cast<const char*>(t.c_str()), (t.size() + 1) * 2);
   };
-  const std::vector<std::wstring> texts{L"Алексей",   L"C:\\Program Files\\Java\\jre7\\bin",
-                                        L"768",       L"1024",
-                                        L"1.7.10",    L"mc.example.org:25566"};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(Utf8(names[i]));
-    EXPECT_EQ(values[i].first, names[i]);
-    if (i < texts.size()) {
-      EXPECT_EQ(values[i].second.Type, static_cast<DWORD>(REG_SZ));
-      EXPECT_EQ(values[i].second.Bytes, text(texts[i])) << "written with its NUL";
-    }
+  const std::vector<std::pair<std::wstring, std::wstring>> texts{
+      {L"Login", L"Алексей"},  {L"Java", L"C:\\Program Files\\Java\\jre7\\bin"},
+      {L"RMin", L"768"},       {L"RMax", L"1024"},
+      {L"Version", L"1.7.10"}, {L"Server", L"mc.example.org:25566"}};
+  for (const auto& [name, expected] : texts) {
+    SCOPED_TRACE(Utf8(name));
+    EXPECT_EQ(values[name].Type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(values[name].Bytes, text(expected)) << "written with its NUL";
   }
-  EXPECT_EQ(values[6].second.Type, static_cast<DWORD>(REG_BINARY));
-  EXPECT_EQ(values[6].second.Bytes.find("token-42"), std::string::npos);
-  EXPECT_EQ(Unprotect(values[6].second.Bytes), "token-42");
+  const StoredValue& session = values[L"Session"];
+  EXPECT_EQ(session.Type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(session.Bytes.find("token-42"), std::string::npos);
+  EXPECT_EQ(Unprotect(session.Bytes), "token-42");
 }
 
 // Sizes that differ from file to file, a few beyond one read buffer, one empty.
@@ -353,19 +368,26 @@ std::string MirrorBytes(int index) {
   return bytes;
 }
 
-TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
+// Fills the mirror nginx serves, points the store at it with 1.6.2 as the version, and gives
+// the files' bytes.
+std::vector<std::string> ServeTheMirror(const fs::path& games) {
   const fs::path mirror = Environment(L"KV_MIRROR");
   std::vector<std::string> bodies;
   for (int index = 0; index < GameFilesCount; ++index) {
     bodies.push_back(MirrorBytes(index));
-    const std::string target = GameFileRequestTarget(index, "http://h/Minecraft.Download/",
-                                                     "http://h/Snapshots/natives/");
+    const std::string target =
+        GameFileRequestTarget(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/");
     WriteBytes(mirror / fs::path(Wide(target.substr(1))), bodies.back());
   }
   StoreText(L"Version", L"1.6.2");
   StoreText(L"GameFilesBaseUrl", Environment(L"KV_FILES_URL"));
   StoreText(L"NativesBaseUrl", Environment(L"KV_NATIVES_URL"));
-  fs::create_directories(Games / "versions" / "1.6.2");
+  fs::create_directories(games / "versions" / "1.6.2");
+  return bodies;
+}
+
+TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
+  const std::vector<std::string> bodies = ServeTheMirror(Games);
 
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
@@ -392,8 +414,20 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   // The animations set outer heights: the collapse ends at 406, caption and frame included,
   // whatever the frame of this system makes of the 377 pixels the window started with.
-  EXPECT_EQ(launcher.OuterHeight(), 406);
+  // The button comes back in the last tick, just before its height is set.
+  EXPECT_TRUE(Poll([&] { return launcher.OuterHeight() == 406; })) << launcher.OuterHeight();
   EXPECT_GT(launcher.OuterHeight(), 377);
+}
+
+TEST_F(WindowEndToEnd, ClosingTheWindowWhileItGrowsEndsTheProgram) {
+  ServeTheMirror(Games);
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(Button1);
+  ASSERT_TRUE(Poll([&] { return launcher.OuterHeight() > 420; })) << "the bounce did not begin";
+  PostMessageW(launcher.Window, WM_CLOSE, 0, 0);
+  // Within the few seconds the program gives its workers, whatever they were doing.
+  EXPECT_TRUE(launcher.EndsWithin(10s));
 }
 
 TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
@@ -438,8 +472,9 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
   const std::string parameters =
       " -Xms1024m -Xmx1024m -Djava.library.path=\"" + game +
       "\\versions\\1.6.2\\1.6.2-natives\" -cp \"" + game + "\\libraries\\demo\\lib\\demo.jar;" +
-      game + "\\versions\\1.6.2\\1.6.2.jar;\" net.minecraft.client.main.Main --username Player "
-             "--version \"1.6.2\"";
+      game +
+      "\\versions\\1.6.2\\1.6.2.jar;\" net.minecraft.client.main.Main --username Player "
+      "--version \"1.6.2\"";
   std::istringstream lines(ReadBytes(record));
   std::string commandLine, workingFolder;
   std::getline(lines, commandLine);
