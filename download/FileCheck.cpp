@@ -42,18 +42,9 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
 
 }  // namespace
 
-FileChecks PublishedFileChecks() {
-  FileChecks checks;
-  for (int index = 0; index < NativesFirstIndex; ++index) {
-    checks[index].Sha1Sum = ParseSha1Hex(PublishedSums[index].Sha1);
-    checks[index].Size = PublishedSums[index].Size;
-  }
-  for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
-    checks[index].ArchiveIndex = NativesArchiveIndex(index);
-  return checks;
-}
-
-FileChecks GameFileChecks = PublishedFileChecks();
+// Constant: in place before any constructor of the program runs, whatever the order of their
+// files.
+constinit FileChecks GameFileChecks = PublishedFileChecks();
 bool VerifyGameFiles = true;
 
 FileChecks ChecksForRun() { return VerifyGameFiles ? GameFileChecks : FileChecks{}; }

@@ -27,11 +27,21 @@ struct FileCheck {
 using FileChecks = std::array<FileCheck, GameFilesCount>;
 
 // The published sums and sizes for the first group; each native library against its archive.
-FileChecks PublishedFileChecks();
+constexpr FileChecks PublishedFileChecks() {
+  FileChecks checks{};
+  for (int index = 0; index < NativesFirstIndex; ++index) {
+    checks[index].Sha1Sum = ParseSha1Hex(PublishedSums[index].Sha1);
+    checks[index].Size = PublishedSums[index].Size;
+  }
+  for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
+    checks[index].ArchiveIndex = NativesArchiveIndex(index);
+  return checks;
+}
 
-// The checks the window hands to each run. They start as the published ones; the settings may
-// change them once at start (ApplyCheckSettings), before any run, and afterwards they are only
-// read. Tests that serve files of their own put those files' checks here.
+// The checks the window hands to each run. They start as the published ones, set before any
+// code runs; the settings may change them once at start (ApplyCheckSettings), before any run,
+// and afterwards they are only read. Tests that serve files of their own put those files'
+// checks here, even from a constructor of their own that runs before the program starts.
 extern FileChecks GameFileChecks;
 // False once the user has turned every check off.
 extern bool VerifyGameFiles;

@@ -39,45 +39,10 @@ const std::array<std::string_view, GameFilesCount> GameFiles = {
     "jinput-wintab.dll",
 };
 
-const std::array<PublishedSum, NativesFirstIndex> PublishedSums = {{
-    {"argo-2.25_fixed.jar", "751761ce15a3e3aaf3fc75b9f013ff8f7b88a585", 74953},
-    {"gson-2.2.2.jar", "1f96456ca233dec780aa224bff076d8e8bca3908", 189285},
-    {"guava-14.0.jar", "67b7be4ee7ba48e4828a42d6d5069761186d4a53", 2189111},
-    {"codecjorbis-20101023.jar", "c73b5636faf089d9f00e8732a829577de25237ee", 103871},
-    {"codecwav-20101023.jar", "12f031cfe88fef5c1dd36c563c0a3a69bd7261da", 5618},
-    {"libraryjavasound-20101123.jar", "5c5e304366f75f9eaa2e8cca546a1fb6109348b3", 21679},
-    {"librarylwjglopenal-20100824.jar", "73e80d0794c39665aec3f62eee88ca91676674ef", 18981},
-    {"soundsystem-20120107.jar", "419c05fe9be71f792b2d76cfc9b67f1ed0fec7f6", 65020},
-    {"commons-io-2.4.jar", "b1b6ea3b7e4aa4f492509a4952029cd8e48019ad", 185140},
-    {"jinput-2.0.5.jar", "39c7796b469a600f72380316f6b1f11db6c2c7c4", 208338},
-    {"jinput-platform-2.0.5-natives-windows.jar", "385ee093e01f587f30ee1c8a2ee7d408fd732e16",
-     155179},
-    {"jutils-1.0.0.jar", "e12fe1fda814bd348c1579329c86943d2cd3c6a6", 7508},
-    {"jopt-simple-4.5.jar", "6065cc95c661255349c1d0756657be17c29a4fd3", 61311},
-    {"commons-lang3-3.1.jar", "905075e6c80f206bbe6cf1e809d2caa69f420c76", 315805},
-    {"bcprov-jdk15on-1.47.jar", "b6f5d9926b0afbde9f4dbe3db88c5247be7794bb", 1997327},
-    {"lwjgl-2.9.0.jar", "5654d06e61a1bba7ae1e7f5233e1106be64c91cd", 994633},
-    {"lwjgl-platform-2.9.0-natives-windows.jar", "3f11873dc8e84c854ec7c5a8fd2e869f8aaef764",
-     609967},
-    {"lwjgl_util-2.9.0.jar", "a778846b64008fc7f48ead2377f034e547991699", 173360},
-    {"1.6.2.jar", "b6cb68afde1d9cf4a20cbf27fa90d0828bf440a4", 4731988},
-}};
-
 std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
 std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
 
 namespace {
-
-// The two natives archives, and which of them holds each native library, in manifest order.
-constexpr int JinputNativesArchive = 10;
-constexpr int LwjglNativesArchive = 16;
-constexpr std::array<int, GameFilesCount - NativesFirstIndex> NativesArchives = {
-    JinputNativesArchive, JinputNativesArchive,  // jinput-dx8, jinput-dx8_64
-    LwjglNativesArchive,  LwjglNativesArchive,   // OpenAL32, OpenAL64
-    LwjglNativesArchive,  LwjglNativesArchive,   // lwjgl, lwjgl64
-    JinputNativesArchive, JinputNativesArchive,  // jinput-raw, jinput-raw_64
-    JinputNativesArchive,                        // jinput-wintab
-};
 
 constexpr char StoredSeparator = '\\';
 constexpr std::string_view HttpScheme = "http://";
@@ -183,5 +148,3 @@ std::string_view GameFileLogName(int index) {
   const std::size_t last = stored.rfind(StoredSeparator);
   return last == std::string_view::npos ? stored : stored.substr(last + 1);
 }
-
-int NativesArchiveIndex(int index) { return NativesArchives.at(index - NativesFirstIndex); }

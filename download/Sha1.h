@@ -52,4 +52,19 @@ Sha1Digest Sha1Of(std::string_view bytes);
 std::string Sha1Hex(const Sha1Digest& digest);
 
 // Reads 40 hex digits, either case; nullopt for anything else.
-std::optional<Sha1Digest> ParseSha1Hex(std::string_view text);
+constexpr std::optional<Sha1Digest> ParseSha1Hex(std::string_view text) {
+  const auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  Sha1Digest digest{};
+  if (text.size() != 2 * digest.size()) return std::nullopt;
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    const int high = value(text[2 * i]), low = value(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    digest[i] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  return digest;
+}
