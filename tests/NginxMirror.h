@@ -46,49 +46,14 @@ inline fs::path MirrorPath(const fs::path& root, int index) {
   return root / target.substr(1);
 }
 
-// size bytes that differ from file to file and that no compression shrinks.
-inline std::string MirrorBytes(int index, std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
-  for (char& c : bytes) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    c = static_cast<char>(state);
-  }
-  return bytes;
-}
-
-// size bytes of a native library: a block that differs from library to library, over and
-// over, so that an archive of several of them stays small, as code compresses well.
-inline std::string NativeMirrorBytes(int index, std::size_t size) {
-  constexpr std::size_t BlockSize = 4096;
-  const std::string block = MirrorBytes(index, BlockSize);
-  std::string bytes;
-  bytes.reserve(size);
-  while (bytes.size() < size) bytes.append(block, 0, std::min(BlockSize, size - bytes.size()));
-  return bytes;
-}
-
-// Fills the mirror: entry index gets sizeOf(index) bytes that differ from file to file. The two
-// natives archives are zip archives that hold their native libraries, with a filler member
-// that brings each to about sizeOf(index). Returns the checks the mirror's files pass and
-// makes them the process's GameFileChecks as well: the mirror's files stand in for the
-// published ones, and the window hands the process's checks to each run.
+// Fills the mirror with testfiles::MirrorFile(index, sizeOf) for each entry. Returns the checks
+// the mirror's files pass and makes them the process's GameFileChecks as well: the mirror's
+// files stand in for the published ones, and the window hands the process's checks to each
+// run.
 inline FileChecks WriteMirror(const fs::path& root, const std::function<std::size_t(int)>& sizeOf) {
-  const auto nativeBytes = [&](int native) { return NativeMirrorBytes(native, sizeOf(native)); };
   FileChecks checks;
   for (int index = 0; index < GameFilesCount; ++index) {
-    std::string bytes;
-    if (testfiles::IsNativesArchive(index)) {
-      const std::size_t bare = testfiles::NativesArchive(index, nativeBytes).size();
-      const std::size_t fillerSize = sizeOf(index) > bare ? sizeOf(index) - bare : 0;
-      bytes = testfiles::NativesArchive(index, nativeBytes, MirrorBytes(index, fillerSize));
-    } else if (index >= NativesFirstIndex) {
-      bytes = nativeBytes(index);
-    } else {
-      bytes = MirrorBytes(index, sizeOf(index));
-    }
+    const std::string bytes = testfiles::MirrorFile(index, sizeOf);
     const fs::path path = MirrorPath(root, index);
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);

@@ -6,6 +6,8 @@
 // serve such a set, and the tests hand its checks to the download in place of the published
 // ones.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,54 @@ inline FileCheck CheckOf(int index, std::string_view bytes) {
     check.ArchiveIndex = NativesArchiveIndex(index);
   }
   return check;
+}
+
+// size bytes that differ from file to file and that no compression shrinks.
+inline std::string MirrorBytes(int index, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
+  for (char& c : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state);
+  }
+  return bytes;
+}
+
+// size bytes of a native library: a block that differs from library to library, over and
+// over, so that an archive of several of them stays small, as code compresses well.
+inline std::string NativeMirrorBytes(int index, std::size_t size) {
+  constexpr std::size_t BlockSize = 4096;
+  const std::string block = MirrorBytes(index, BlockSize);
+  std::string bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) bytes.append(block, 0, std::min(BlockSize, size - bytes.size()));
+  return bytes;
+}
+
+// The file of entry index in a mirror whose entries have sizeOf(index) bytes: bytes that
+// differ from file to file, but for the two natives archives, which are zip archives that hold
+// their native libraries, with a filler member that brings each to about sizeOf(index). The
+// same on every call, on every system, so that a program started by a test can know the
+// mirror's checks as well as the test that serves it.
+inline std::string MirrorFile(int index, const std::function<std::size_t(int)>& sizeOf) {
+  const auto nativeBytes = [&](int native) { return NativeMirrorBytes(native, sizeOf(native)); };
+  if (IsNativesArchive(index)) {
+    const std::size_t bare = NativesArchive(index, nativeBytes).size();
+    const std::size_t fillerSize = sizeOf(index) > bare ? sizeOf(index) - bare : 0;
+    return NativesArchive(index, nativeBytes, MirrorBytes(index, fillerSize));
+  }
+  if (index >= NativesFirstIndex) return nativeBytes(index);
+  return MirrorBytes(index, sizeOf(index));
+}
+
+// The checks the files of that mirror pass.
+inline FileChecks MirrorChecks(const std::function<std::size_t(int)>& sizeOf) {
+  FileChecks checks;
+  for (int index = 0; index < GameFilesCount; ++index)
+    checks[index] = CheckOf(index, MirrorFile(index, sizeOf));
+  return checks;
 }
 
 }  // namespace testfiles

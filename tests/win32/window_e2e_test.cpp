@@ -30,6 +30,8 @@
 
 #include "app/FormLayout.h"
 #include "download/Manifest.h"
+#include "tests/TestGameFiles.h"
+#include "tests/win32/WindowMirror.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -350,31 +352,14 @@ TEST_F(WindowEndToEnd, SaveWritesTheSevenValuesAndConfirms) {
   EXPECT_EQ(Unprotect(session.Bytes), "token-42");
 }
 
-// Sizes that differ from file to file, a few beyond one read buffer, one empty.
-std::size_t MirrorSize(int index) {
-  if (index == 25) return 0;
-  return static_cast<std::size_t>(index) * 37'411 + 1'000;
-}
-
-std::string MirrorBytes(int index) {
-  std::string bytes(MirrorSize(index), '\0');
-  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    byte = static_cast<char>(state);
-  }
-  return bytes;
-}
-
 // Fills the mirror nginx serves, points the store at it with 1.6.2 as the version, and gives
-// the files' bytes.
+// the files' bytes. The program under test checks them against the mirror's own sums
+// (tests/win32/CheckedLauncher.cpp).
 std::vector<std::string> ServeTheMirror(const fs::path& games) {
   const fs::path mirror = Environment(L"KV_MIRROR");
   std::vector<std::string> bodies;
   for (int index = 0; index < GameFilesCount; ++index) {
-    bodies.push_back(MirrorBytes(index));
+    bodies.push_back(testfiles::MirrorFile(index, WindowMirrorSize));
     const std::string target =
         GameFileRequestTarget(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/");
     WriteBytes(mirror / fs::path(Wide(target.substr(1))), bodies.back());
