@@ -9,6 +9,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
+#include "download/FileCheck.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "launch/LaunchCommand.h"
@@ -76,8 +77,9 @@ void TForm1::FormCreate() {
   View_.SetItems(ComboBox1, versions, SelectVersionIndex(versions, fields.Version));
 }
 
-// The file servers: the build's, unless the settings name others. A value that is no usable
-// base URL, or no text at all, is reported, and the build's stays.
+// The file servers and the checks of their files: the build's, unless the settings say
+// otherwise. A value that does not fit, or is no text at all, is reported, and the build's
+// stays.
 void TForm1::ApplyExtraSettings(const SavedSettings& saved) {
   std::string refused;
   const auto refuse = [&refused](const std::exception& error) {
@@ -94,6 +96,11 @@ void TForm1::ApplyExtraSettings(const SavedSettings& saved) {
   };
   try {
     ApplyBaseUrlSettings(extra(GameFilesBaseUrlSetting), extra(NativesBaseUrlSetting));
+  } catch (const std::runtime_error& error) {
+    refuse(error);
+  }
+  try {
+    ApplyCheckSettings(extra(ClientSha1Setting), extra(VerifyGameFilesSetting));
   } catch (const std::runtime_error& error) {
     refuse(error);
   }

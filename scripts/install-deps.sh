@@ -20,10 +20,11 @@ run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
 # benchmark compares the launcher's download with. The Windows program is cross-built with
 # mingw-w64 and tested under Wine, on an X server of the test run's own.
 test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
-  g++-mingw-w64-x86-64-posix wine64 xvfb)
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
-# libraries it shares with Linux.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev)
+# libraries it shares with Linux, zlib built for Windows among them.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev
+  libz-mingw-w64-dev)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)

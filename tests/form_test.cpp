@@ -15,6 +15,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
+#include "download/FileCheck.h"
 #include "download/Manifest.h"
 #include "platform/Process.h"
 #include "tests/FakeFormView.h"
@@ -38,6 +39,8 @@ class FormTest : public ::testing::Test {
     GameDir.clear();
     Games = FindGameDir();
     SavedBaseUrls = {GameFilesBaseUrl, NativesBaseUrl};
+    SavedChecks = GameFileChecks;
+    SavedVerify = VerifyGameFiles;
   }
   void TearDown() override {
     storefixture::ClearStore();
@@ -45,6 +48,8 @@ class FormTest : public ::testing::Test {
     GameDir.clear();
     GameFilesBaseUrl = SavedBaseUrls.first;
     NativesBaseUrl = SavedBaseUrls.second;
+    GameFileChecks = SavedChecks;
+    VerifyGameFiles = SavedVerify;
   }
 
   // Installs versions, in this order, in the game folder.
@@ -63,6 +68,8 @@ class FormTest : public ::testing::Test {
   fs::path Games;
   std::vector<fs::path> Made;
   std::pair<std::string, std::string> SavedBaseUrls;
+  FileChecks SavedChecks;
+  bool SavedVerify = true;
   FakeFormView View;
   TForm1 Form{View};
 };
@@ -166,19 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "1.6.2"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The file-server settings: a value that is no base URL, or no text at all, is reported by
-// name, and the built-in server stays; the other settings load as usual.
-struct ServerSettingRow {
+// The settings of the file servers and of the checks of their files: a value that does not fit,
+// or is no text at all, is reported by name, and the built-in servers and checks stay; the
+// other settings load as usual.
+struct ExtraSettingRow {
   const char* Name;
   std::vector<RawValue> Store;
   std::vector<std::string> ReportParts;
 };
 
-class ServerSettingTest : public FormTest,
-                          public ::testing::WithParamInterface<ServerSettingRow> {};
+class ExtraSettingTest : public FormTest, public ::testing::WithParamInterface<ExtraSettingRow> {};
 
-TEST_P(ServerSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInServerStays) {
-  const ServerSettingRow& row = GetParam();
+TEST_P(ExtraSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInServerStays) {
+  const ExtraSettingRow& row = GetParam();
   std::vector<RawValue> store = row.Store;
   store.push_back({"Login", RawValue::Text, "Steve"});
   storefixture::WriteStore(store);
@@ -191,23 +198,37 @@ TEST_P(ServerSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInServerStays) {
     EXPECT_NE(View.Boxes[0].Text.find(part), std::string::npos) << View.Boxes[0].Text;
   EXPECT_EQ(GameFilesBaseUrl, SavedBaseUrls.first);
   EXPECT_EQ(NativesBaseUrl, SavedBaseUrls.second);
+  EXPECT_EQ(ChecksForRun(), SavedChecks);
   EXPECT_EQ(Shown(Edit1), "Steve");
   EXPECT_EQ(GameDir, Games.string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ServerSettingTest,
+    Values, ExtraSettingTest,
     ::testing::Values(
-        ServerSettingRow{"NoBaseUrl",
-                         {{"GameFilesBaseUrl", RawValue::Text, "ftp://mirror.example/files/"}},
-                         {"'GameFilesBaseUrl'", "'ftp://mirror.example/files/'"}},
-        ServerSettingRow{"NoText",
-                         {{"NativesBaseUrl", RawValue::Number, "8080"}},
-                         {"Invalid data type for 'NativesBaseUrl'"}},
-        ServerSettingRow{"BothWrong",
-                         {{"GameFilesBaseUrl", RawValue::Number, "1"},
-                          {"NativesBaseUrl", RawValue::Text, "http://host/no-slash"}},
-                         {"Invalid data type for 'GameFilesBaseUrl'", "'NativesBaseUrl'"}}),
+        ExtraSettingRow{"NoBaseUrl",
+                        {{"GameFilesBaseUrl", RawValue::Text, "ftp://mirror.example/files/"}},
+                        {"'GameFilesBaseUrl'", "'ftp://mirror.example/files/'"}},
+        ExtraSettingRow{"NoText",
+                        {{"NativesBaseUrl", RawValue::Number, "8080"}},
+                        {"Invalid data type for 'NativesBaseUrl'"}},
+        ExtraSettingRow{"BothWrong",
+                        {{"GameFilesBaseUrl", RawValue::Number, "1"},
+                         {"NativesBaseUrl", RawValue::Text, "http://host/no-slash"}},
+                        {"Invalid data type for 'GameFilesBaseUrl'", "'NativesBaseUrl'"}},
+        ExtraSettingRow{"ShortClientSha1",
+                        {{"ClientSha1", RawValue::Text, "b6cb68afde1d9cf4a20cbf27fa90d0828bf440a"}},
+                        {"'ClientSha1'", "'b6cb68afde1d9cf4a20cbf27fa90d0828bf440a'"}},
+        ExtraSettingRow{"VerifyNeitherOneNorZero",
+                        {{"VerifyGameFiles", RawValue::Text, "no"}},
+                        {"'VerifyGameFiles'", "'no'"}},
+        ExtraSettingRow{"VerifyNoText",
+                        {{"VerifyGameFiles", RawValue::Number, "0"}},
+                        {"Invalid data type for 'VerifyGameFiles'"}},
+        ExtraSettingRow{
+            "ServerAndCheckWrong",
+            {{"NativesBaseUrl", RawValue::Text, "natives"}, {"ClientSha1", RawValue::Number, "1"}},
+            {"'NativesBaseUrl'", "Invalid data type for 'ClientSha1'"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServers) {
@@ -217,6 +238,22 @@ TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServers) {
   EXPECT_TRUE(View.Boxes.empty());
   EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/f/");
   EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8080/n/");
+}
+
+TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
+  storefixture::WriteStore(
+      {{"ClientSha1", RawValue::Text, "0123456789ABCDEF0123456789abcdef01234567"}});
+  Form.FormCreate();
+  EXPECT_TRUE(View.Boxes.empty());
+  FileChecks expected = SavedChecks;
+  expected[ClientIndex] = FileCheck{ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"),
+                                    std::nullopt, std::nullopt};
+  EXPECT_EQ(ChecksForRun(), expected);
+
+  storefixture::WriteStore({{"VerifyGameFiles", RawValue::Text, "0"}});
+  Form.FormCreate();
+  EXPECT_TRUE(View.Boxes.empty());
+  EXPECT_EQ(ChecksForRun(), FileChecks{});
 }
 
 // ---- The buttons ----
