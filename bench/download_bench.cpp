@@ -1,9 +1,9 @@
 // How fast and how lean the download is: the worker (with a stand-in window) fetches and
 // checks a mirror of the 28 game files from nginx on loopback; curl fetching the same 28 URLs in
-// one process, in the same run, is the yardstick. Two mirrors: one of over 200 MiB served as fast
-// as loopback goes, where the worker's own costs show most, and one of the real set's sizes served
-// at 100 Mbit/s, as a player's link would. Prints the time ratios and the peak memory the worker
-// added to the idle process.
+// one process, in the same run, is the yardstick, and so is the worker with every check off. Two
+// mirrors: one of over 200 MiB served as fast as loopback goes, where the worker's own costs show
+// most, and one of the real set's sizes served at 100 Mbit/s, as a player's link would. Prints
+// the time ratios and the peak memory the worker added to the idle process.
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -154,7 +154,7 @@ double RunCurl(const fs::path& into, const Servers& servers) {
 }
 
 struct Figures {
-  double Worker, Curl, CurlFlushed;  // medians in seconds
+  double Worker, WorkerUnchecked, Curl, CurlFlushed;  // medians in seconds
 };
 
 // Fetches the mirror with curl and with the worker, a round each at a time, and gives the
@@ -162,25 +162,32 @@ struct Figures {
 Figures Measure(const fs::path& root, const Servers& servers) {
   // A first fetch brings the mirror into the page cache for both contenders.
   RunCurl(root / "curl", servers);
-  std::vector<double> worker, curl, curlFlushed;
+  Servers unchecked = servers;
+  unchecked.Checks = FileChecks{};
+  std::vector<double> worker, workerUnchecked, curl, curlFlushed;
   for (int round = 0; round < Rounds; ++round) {
     curl.push_back(RunCurl(root / "curl", servers));
     curlFlushed.push_back(curl.back() + FlushFiles(root / "curl"));
+    workerUnchecked.push_back(RunWorker(root / "game", unchecked));
     worker.push_back(RunWorker(root / "game", servers));
   }
-  for (auto* times : {&worker, &curl, &curlFlushed}) std::sort(times->begin(), times->end());
+  for (auto* times : {&worker, &workerUnchecked, &curl, &curlFlushed})
+    std::sort(times->begin(), times->end());
   for (int i = 0; i < GameFilesCount; ++i)
     if (!mirror::SameBytes(mirror::MirrorPath(root / "mirror", i),
                            GameFileLocalPath(i, (root / "game").string(), "1.6.2"))) {
       std::fprintf(stderr, "entry %d differs from the mirror\n", i);
       std::exit(1);
     }
-  return {worker[Rounds / 2], curl[Rounds / 2], curlFlushed[Rounds / 2]};
+  return {worker[Rounds / 2], workerUnchecked[Rounds / 2], curl[Rounds / 2],
+          curlFlushed[Rounds / 2]};
 }
 
 void PrintFigures(const Figures& figures) {
   std::printf("  worker (fetch, folders, atomic write with flush): median %.3f s of %d\n",
               figures.Worker, Rounds);
+  std::printf("  worker with every check off:                      median %.3f s of %d\n",
+              figures.WorkerUnchecked, Rounds);
   std::printf("  curl, same 28 URLs in one process:                median %.3f s of %d\n",
               figures.Curl, Rounds);
   std::printf("  curl, then each of its files flushed to disk:    median %.3f s of %d\n",
@@ -189,6 +196,8 @@ void PrintFigures(const Figures& figures) {
               figures.Worker / figures.Curl);
   std::printf("  time ratio worker / curl with flushed files: %.2f\n",
               figures.Worker / figures.CurlFlushed);
+  std::printf("  time ratio worker / worker with every check off: %.2f\n",
+              figures.Worker / figures.WorkerUnchecked);
 }
 
 std::pair<std::size_t, std::size_t> TotalAndLargest(std::size_t (*sizeOf)(int)) {
