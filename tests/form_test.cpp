@@ -184,7 +184,7 @@ struct ExtraSettingRow {
 
 class ExtraSettingTest : public FormTest, public ::testing::WithParamInterface<ExtraSettingRow> {};
 
-TEST_P(ExtraSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInServerStays) {
+TEST_P(ExtraSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInValueStays) {
   const ExtraSettingRow& row = GetParam();
   std::vector<RawValue> store = row.Store;
   store.push_back({"Login", RawValue::Text, "Steve"});
