@@ -16,6 +16,7 @@
 #include "download/FileCheck.h"
 #include "download/Manifest.h"
 #include "download/Sha1.h"
+#include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
 namespace testfiles {
@@ -57,15 +58,8 @@ inline FileCheck CheckOf(int index, std::string_view bytes) {
 
 // size bytes that differ from file to file and that no compression shrinks.
 inline std::string MirrorBytes(int index, std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint64_t state = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1);
-  for (char& c : bytes) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    c = static_cast<char>(state);
-  }
-  return bytes;
+  return testsupport::MixedBytes(size,
+                                 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1));
 }
 
 // size bytes of a native library: a block that differs from library to library, over and

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the tests of every system share: scratch folders, files, environment variables.
+// What the tests of every system share: scratch folders, files, environment variables, test
+// bytes.
 // The program's paths are UTF-8 text; std::filesystem paths are made from that text through
 // char8_t, which the library of every system reads as UTF-8 (a plain char string would be
 // read in the ANSI code page on Windows).
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -113,6 +115,19 @@ class ScratchFolder {
   fs::path Root_;
   EnvironmentGuard Home_, Config_, Data_;
 };
+
+// size bytes of every value that follow from seed (not 0) and that no compression shrinks, so
+// that no slip of a byte's order or of a piece's edge can hide behind plain text.
+inline std::string MixedBytes(std::size_t size, std::uint64_t seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    c = static_cast<char>(seed);
+  }
+  return bytes;
+}
 
 inline void WriteFile(const fs::path& path, const std::string& bytes = "x") {
   fs::create_directories(path.parent_path());

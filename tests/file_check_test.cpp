@@ -269,10 +269,10 @@ TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothing
   const std::vector<Row> rows = {
       {std::string(39, 'a'),
        std::nullopt,
-       {"'ClientSha1'", "'" + std::string(39, 'a') + "'"},
+       {"'ClientSha1'", std::string("'").append(39, 'a').append("'")},
        published},
       {std::string(41, 'a'), std::nullopt, {"'ClientSha1'"}, published},
-      {"g" + std::string(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
+      {std::string("g").append(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
       {" " + goodSum, std::nullopt, {"'ClientSha1'", "' " + goodSum + "'"}, published},
       {"", std::nullopt, {"'ClientSha1' holds ''"}, published},
       {std::nullopt, "yes", {"'VerifyGameFiles'", "'yes'"}, published},

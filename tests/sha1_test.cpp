@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestSupport.h"
+
 namespace {
 
 struct Vector {
@@ -36,17 +38,7 @@ const std::vector<Vector>& Vectors() {
 }
 
 // Bytes of every value, so that no lane or byte order slip can hide behind plain text.
-std::string Mixed(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 2463534242u;
-  for (char& c : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    c = static_cast<char>(state);
-  }
-  return bytes;
-}
+std::string Mixed(std::size_t size) { return testsupport::MixedBytes(size, 2463534242u); }
 
 std::string SumOf(const std::string& message, Sha1::Engine engine) {
   Sha1 sha1(engine);

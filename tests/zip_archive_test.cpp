@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
 namespace {
@@ -27,14 +28,7 @@ constexpr std::size_t Limit = 16 << 20;
 
 // Bytes that deflate cannot shrink, like the code of a native library.
 std::string Mixed(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (char& c : bytes) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    c = static_cast<char>(seed);
-  }
-  return bytes;
+  return testsupport::MixedBytes(size, seed);
 }
 
 std::string Repetitive(std::size_t size) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/ReadWhole.h"
 #include "platform/posix/SystemError.h"
 
 namespace platform {
@@ -85,40 +86,21 @@ bool IsFile(const std::string& path) {
 std::string ReadFile(const std::string& path, std::size_t maxSize) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) FailRead(path, errno);
+  struct Closer {
+    int Fd;
+    ~Closer() { ::close(Fd); }
+  } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    FailRead(path, error);
-  }
-  // One byte beyond the size (and beyond the limit): the read that finds it empty shows the
-  // end without a second buffer, and a file that grew past the limit after its size was
-  // taken is caught all the same.
-  const std::size_t room = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
-  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, room),
-                    '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() == room) break;
-      bytes.resize(std::min(room, std::max<std::size_t>(2 * bytes.size(), 4096)));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      FailRead(path, error);
-    }
-    filled += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (filled > maxSize)
-    throw std::runtime_error("Cannot read '" + path + "': it is larger than the " +
-                             std::to_string(maxSize) + " bytes it may have");
-  bytes.resize(filled);
-  return bytes;
+  if (::fstat(fd, &st) != 0) FailRead(path, errno);
+  if (S_ISDIR(st.st_mode)) FailRead(path, EISDIR);
+  return ReadWhole(path, static_cast<std::uint64_t>(st.st_size), maxSize,
+                   [&](char* buffer, std::size_t room) -> std::size_t {
+                     for (;;) {
+                       const ssize_t n = ::read(fd, buffer, room);
+                       if (n >= 0) return static_cast<std::size_t>(n);
+                       if (errno != EINTR) FailRead(path, errno);
+                     }
+                   });
 }
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), NewFolderMode) == 0; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/ReadWhole.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -93,40 +94,22 @@ std::string ReadFile(const std::string& path, std::size_t maxSize) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) FailRead(path, win32::SystemReason(GetLastError()));
+  struct Closer {
+    HANDLE File;
+    ~Closer() { CloseHandle(File); }
+  } closer{file};
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) {
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    FailRead(path, win32::SystemReason(error));
-  }
-  // One byte beyond the size (and beyond the limit): the read that finds it empty shows the
-  // end without a second buffer, and a file that grew past the limit after its size was
-  // taken is caught all the same.
-  const std::size_t room = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
-  std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart) + 1, room),
-                    '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() == room) break;
-      bytes.resize(std::min(room, std::max<std::size_t>(2 * bytes.size(), 4096)));
-    }
-    // The system's ReadFile, not this one.
-    DWORD received = 0;
-    const DWORD piece = static_cast<DWORD>(std::min(bytes.size() - filled, LargestTransfer));
-    if (!::ReadFile(file, bytes.data() + filled, piece, &received, nullptr)) {
-      const DWORD error = GetLastError();
-      CloseHandle(file);
-      FailRead(path, win32::SystemReason(error));
-    }
-    if (received == 0) break;
-    filled += received;
-  }
-  CloseHandle(file);
-  if (filled > maxSize)
-    FailRead(path, "it is larger than the " + std::to_string(maxSize) + " bytes it may have");
-  bytes.resize(filled);
-  return bytes;
+  if (!GetFileSizeEx(file, &size)) FailRead(path, win32::SystemReason(GetLastError()));
+  return ReadWhole(
+      path, static_cast<std::uint64_t>(size.QuadPart), maxSize,
+      [&](char* buffer, std::size_t room) -> std::size_t {
+        // The system's ReadFile, not this one.
+        DWORD received = 0;
+        if (!::ReadFile(file, buffer, static_cast<DWORD>(std::min(room, LargestTransfer)),
+                        &received, nullptr))
+          FailRead(path, win32::SystemReason(GetLastError()));
+        return received;
+      });
 }
 
 bool CreateFolder(const std::string& path) {
