@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/TestSupport.h"
 
@@ -24,6 +25,25 @@ inline std::string SystemText(DWORD error) {
          (buffer[length - 1] == L'\r' || buffer[length - 1] == L'\n' || buffer[length - 1] == L' '))
     --length;
   return Utf8(std::wstring_view(buffer, length));
+}
+
+// The record of the stand-in for javaw.exe started in folder: its raw command line and its
+// working folder, once it has written both. The stand-in renames its record into place whole,
+// but under Wine the renamed file can for a moment not be opened yet, so its lines are waited
+// for too. Empty after a generous limit.
+inline std::vector<std::string> StandInRecord(const fs::path& folder) {
+  constexpr auto Limit = std::chrono::seconds(20);
+  constexpr auto Step = std::chrono::milliseconds(10);
+  const fs::path record = folder / "stand-in-record.txt";
+  const auto deadline = std::chrono::steady_clock::now() + Limit;
+  for (;;) {
+    if (fs::exists(record)) {
+      std::vector<std::string> lines = ReadLines(record);
+      if (lines.size() >= 2) return lines;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return {};
+    std::this_thread::sleep_for(Step);
+  }
 }
 
 }  // namespace testsupport::win32

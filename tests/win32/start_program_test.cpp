@@ -27,11 +27,7 @@ class StartTest : public ::testing::Test {
   }
 
   // The stand-in's raw command line and working folder.
-  std::vector<std::string> Received() {
-    const fs::path record = PathOf(GameDir + "\\stand-in-record.txt");
-    EXPECT_TRUE(WaitForFile(record));
-    return ReadLines(record);
-  }
+  std::vector<std::string> Received() { return testsupport::win32::StandInRecord(PathOf(GameDir)); }
 
   // What follows the program in a raw command line: the shell writes the program's path
   // (quoted, when it holds a blank), a space, and then the parameter text as it was given.

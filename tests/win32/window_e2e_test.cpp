@@ -31,6 +31,7 @@
 #include "app/FormLayout.h"
 #include "download/Manifest.h"
 #include "tests/TestGameFiles.h"
+#include "tests/win32/Win32TestSupport.h"
 #include "tests/win32/WindowMirror.h"
 
 namespace fs = std::filesystem;
@@ -450,8 +451,8 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
   launcher.Click(BitBtn1);
-  const fs::path record = Games / "stand-in-record.txt";
-  ASSERT_TRUE(Poll([&] { return fs::exists(record); })) << "javaw.exe was not started";
+  const std::vector<std::string> record = testsupport::win32::StandInRecord(Games);
+  ASSERT_EQ(record.size(), 2u) << "javaw.exe was not started";
 
   const std::string game = Utf8(Games.wstring());
   const std::string parameters =
@@ -460,10 +461,8 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
       game +
       "\\versions\\1.6.2\\1.6.2.jar;\" net.minecraft.client.main.Main --username Player "
       "--version \"1.6.2\"";
-  std::istringstream lines(ReadBytes(record));
-  std::string commandLine, workingFolder;
-  std::getline(lines, commandLine);
-  std::getline(lines, workingFolder);
+  const std::string& commandLine = record[0];
+  const std::string& workingFolder = record[1];
   ASSERT_TRUE(commandLine.ends_with(parameters)) << commandLine;
   const std::string program = commandLine.substr(0, commandLine.size() - parameters.size());
   EXPECT_NE(program.find("javaw.exe"), std::string::npos) << program;
