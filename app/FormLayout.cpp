@@ -37,8 +37,8 @@ const std::array<ControlSpec, ControlCount> FormControls = {{
     {RadioButton2, "RadioButton2", RadioButton, 194, 284, 118, 17, "Режим отладки", 15},
 }};
 
-const ControlSpec& Spec(ControlId id) {
-  for (const ControlSpec& spec : FormControls)
-    if (spec.Id == id) return spec;
+const ControlSpec& ControlOf(ControlId id) {
+  for (const ControlSpec& entry : FormControls)
+    if (entry.Id == id) return entry;
   throw std::logic_error("no such control");
 }

@@ -65,7 +65,7 @@ struct ControlSpec {
 extern const std::array<ControlSpec, ControlCount> FormControls;
 
 // The row of one control.
-const ControlSpec& Spec(ControlId id);
+const ControlSpec& ControlOf(ControlId id);
 
 inline constexpr std::string_view WindowCaption = "Kestorin Vantrel 4.1";
 inline constexpr int DesignClientWidth = 331;

@@ -31,11 +31,11 @@ class FakeFormView : public FormView {
   };
 
   FakeFormView() {
-    for (const ControlSpec& spec : FormControls) {
-      State& state = Of(spec.Id);
-      state.Text = std::string(spec.Text);
-      state.Visible = !spec.HiddenAtStart;
-      state.Checked = spec.CheckedAtStart;
+    for (const ControlSpec& entry : FormControls) {
+      State& state = Of(entry.Id);
+      state.Text = std::string(entry.Text);
+      state.Visible = !entry.HiddenAtStart;
+      state.Checked = entry.CheckedAtStart;
     }
   }
 

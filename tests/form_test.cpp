@@ -138,7 +138,8 @@ TEST_P(WrongKindTest, IsReportedAndTheWindowStillFindsItsGame) {
   Form.FormCreate();
 
   EXPECT_EQ(View.Boxes, std::vector<Box>{ErrorReport(row.Report)});
-  for (const auto& [field, text] : row.Fields) EXPECT_EQ(Shown(field), text) << Spec(field).Name;
+  for (const auto& [field, text] : row.Fields)
+    EXPECT_EQ(Shown(field), text) << ControlOf(field).Name;
   EXPECT_EQ(GameDir, Games.string());
   EXPECT_EQ(View.Of(ComboBox1).Items.size(), 2u);
   EXPECT_EQ(Shown(ComboBox1), row.Selected);

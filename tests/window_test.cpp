@@ -63,38 +63,38 @@ TEST_F(WindowTest, DesignFontIsTahomaSoTheLabelsHaveTheirDesignedWidths) {
   EXPECT_EQ(font.family(), "Tahoma") << "fonts-wine's Tahoma is loaded where the system has none";
   EXPECT_EQ(View.font().pixelSize(), 11);
   // Text as wide as the design's: a stand-in face (DejaVu Sans) is a tenth wider or more.
-  for (const ControlSpec& spec : FormControls) {
-    if (spec.Kind == ControlKind::Label) {
-      EXPECT_NEAR(View.Control(spec.Id)->width(), spec.Width, 2) << spec.Name;
+  for (const ControlSpec& entry : FormControls) {
+    if (entry.Kind == ControlKind::Label) {
+      EXPECT_NEAR(View.Control(entry.Id)->width(), entry.Width, 2) << entry.Name;
     }
   }
 }
 
 TEST_F(WindowTest, ControlsFollowTheLayoutTable) {
   std::map<int, QWidget*> tabStops;
-  for (const ControlSpec& spec : FormControls) {
-    SCOPED_TRACE(std::string(spec.Name));
-    QWidget* control = View.Control(spec.Id);
+  for (const ControlSpec& entry : FormControls) {
+    SCOPED_TRACE(std::string(entry.Name));
+    QWidget* control = View.Control(entry.Id);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->objectName().toStdString(), spec.Name);
+    EXPECT_EQ(control->objectName().toStdString(), entry.Name);
     EXPECT_EQ(control->parentWidget(), &View);
-    EXPECT_TRUE(control->inherits(QtKind(spec.Kind))) << control->metaObject()->className();
-    EXPECT_EQ(control->pos(), QPoint(spec.Left, spec.Top));
-    EXPECT_EQ(View.Text(spec.Id), spec.Text);
-    if (spec.Kind == ControlKind::Label) {
+    EXPECT_TRUE(control->inherits(QtKind(entry.Kind))) << control->metaObject()->className();
+    EXPECT_EQ(control->pos(), QPoint(entry.Left, entry.Top));
+    EXPECT_EQ(View.Text(entry.Id), entry.Text);
+    if (entry.Kind == ControlKind::Label) {
       // Sized to the text: as wide as the text, as high as a line of the design.
       const QFontMetrics metrics(control->font());
       EXPECT_EQ(control->width(), control->sizeHint().width());
-      EXPECT_GE(control->width(), metrics.horizontalAdvance(QString::fromUtf8(spec.Text.data())));
-      EXPECT_EQ(control->height(), std::max(spec.Height, metrics.height()));
+      EXPECT_GE(control->width(), metrics.horizontalAdvance(QString::fromUtf8(entry.Text.data())));
+      EXPECT_EQ(control->height(), std::max(entry.Height, metrics.height()));
     } else {
       // With the design's font nothing needs widening, the launch modes included.
-      EXPECT_EQ(control->size(), QSize(spec.Width, spec.Height));
+      EXPECT_EQ(control->size(), QSize(entry.Width, entry.Height));
     }
-    EXPECT_EQ(control->isHidden(), spec.HiddenAtStart);
-    if (spec.TabOrder && control->focusPolicy() != Qt::NoFocus) {
+    EXPECT_EQ(control->isHidden(), entry.HiddenAtStart);
+    if (entry.TabOrder && control->focusPolicy() != Qt::NoFocus) {
       EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
-      tabStops[*spec.TabOrder] = control;
+      tabStops[*entry.TabOrder] = control;
     } else {
       EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
     }
@@ -120,7 +120,7 @@ TEST_F(WindowTest, LabelsEndBeforeTheirFields) {
       {Label3, Edit3}, {Label4, Edit4}, {Label6, ComboBox1}};
   for (const auto& [label, field] : pairs)
     EXPECT_LT(View.Control(label)->geometry().right(), View.Control(field)->x())
-        << Spec(label).Name;
+        << ControlOf(label).Name;
   EXPECT_LT(View.Control(RadioButton1)->geometry().right(), View.Control(RadioButton2)->x());
 }
 

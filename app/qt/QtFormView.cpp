@@ -45,7 +45,7 @@ bool LoadFont(const char* file) {
 
 // Controls that lie below the compact window come into view only when a download makes it
 // taller; they are made when first needed, after the window has appeared.
-bool BelowTheWindow(const ControlSpec& spec) { return spec.Top >= DesignClientHeight; }
+bool BelowTheWindow(const ControlSpec& entry) { return entry.Top >= DesignClientHeight; }
 
 QtFormView::MessageBoxHook& Hook() {
   static QtFormView::MessageBoxHook hook;
@@ -149,21 +149,21 @@ QtFormView::QtFormView(QWidget* parent)
   setWindowIcon(ProgramIcon());
   setFont(DesignFont());
 
-  for (const ControlSpec& spec : FormControls)
-    if (!BelowTheWindow(spec)) CreateControl(spec);
+  for (const ControlSpec& entry : FormControls)
+    if (!BelowTheWindow(entry)) CreateControl(entry);
   SetTabOrder();
   setFixedSize(DesignClientWidth, DesignClientHeight);
 }
 
 QtFormView::~QtFormView() = default;
 
-void QtFormView::CreateControl(const ControlSpec& spec) {
-  const QString text = FromUtf8(spec.Text);
+void QtFormView::CreateControl(const ControlSpec& entry) {
+  const QString text = FromUtf8(entry.Text);
   QWidget* control = nullptr;
-  switch (spec.Kind) {
+  switch (entry.Kind) {
     case ControlKind::Label: {
       auto* label = new QLabel(text, this);
-      if (spec.Bold) label->setFont(DesignFont(/*bold=*/true));
+      if (entry.Bold) label->setFont(DesignFont(/*bold=*/true));
       label->setContentsMargins(0, 0, 0, 0);
       control = label;
       break;
@@ -173,7 +173,7 @@ void QtFormView::CreateControl(const ControlSpec& spec) {
       // The fields take texts of any length (a session can be long); Qt's default stops at
       // 32767.
       edit->setMaxLength(std::numeric_limits<int>::max());
-      if (spec.Masked) edit->setEchoMode(QLineEdit::Password);
+      if (entry.Masked) edit->setEchoMode(QLineEdit::Password);
       control = edit;
       break;
     }
@@ -219,45 +219,45 @@ void QtFormView::CreateControl(const ControlSpec& spec) {
       auto* mode = new QRadioButton(text, this);
       if (!LaunchModeGroup_) LaunchModeGroup_ = new QButtonGroup(this);
       LaunchModeGroup_->addButton(mode);
-      mode->setChecked(spec.CheckedAtStart);
+      mode->setChecked(entry.CheckedAtStart);
       control = mode;
       break;
     }
   }
-  control->setObjectName(FromUtf8(spec.Name));
-  if (spec.Kind == ControlKind::Label) {
+  control->setObjectName(FromUtf8(entry.Name));
+  if (entry.Kind == ControlKind::Label) {
     // Labels keep their top-left corner and take the width of their text. They are as high as
     // a line of the design (13 pixels, Windows' measure of Tahoma's lines) with the text at its
     // foot, so the text sits on the same line as the text of the field beside it.
-    control->move(spec.Left, spec.Top);
+    control->move(entry.Left, entry.Top);
     FitLabel(static_cast<QLabel*>(control));
   } else {
-    control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    control->setGeometry(entry.Left, entry.Top, entry.Width, entry.Height);
   }
-  if (spec.Kind == ControlKind::RadioButton && control->sizeHint().width() > spec.Width) {
+  if (entry.Kind == ControlKind::RadioButton && control->sizeHint().width() > entry.Width) {
     // Sized for Tahoma; where another face stands in, a caption must not be cut off. The gap
     // between the two launch modes leaves room.
-    control->resize(control->sizeHint().width(), spec.Height);
+    control->resize(control->sizeHint().width(), entry.Height);
   }
-  if (spec.HiddenAtStart) control->hide();
+  if (entry.HiddenAtStart) control->hide();
   if (auto* button = qobject_cast<QAbstractButton*>(control);
-      button && spec.Kind != ControlKind::RadioButton) {
-    const ControlId id = spec.Id;
+      button && entry.Kind != ControlKind::RadioButton) {
+    const ControlId id = entry.Id;
     connect(button, &QAbstractButton::clicked, this, [this, id] {
       if (OnClick) OnClick(id);
     });
   }
-  Controls_[static_cast<std::size_t>(spec.Id)] = control;
+  Controls_[static_cast<std::size_t>(entry.Id)] = control;
   // A child made after its window has appeared is hidden until told otherwise.
-  if (isVisible() && !spec.HiddenAtStart) control->show();
+  if (isVisible() && !entry.HiddenAtStart) control->show();
 }
 
 void QtFormView::SetTabOrder() {
   std::map<int, QWidget*> order;
-  for (const ControlSpec& spec : FormControls) {
-    QWidget* control = Controls_[static_cast<std::size_t>(spec.Id)];
-    if (control && spec.TabOrder && control->focusPolicy() != Qt::NoFocus)
-      order[*spec.TabOrder] = control;
+  for (const ControlSpec& entry : FormControls) {
+    QWidget* control = Controls_[static_cast<std::size_t>(entry.Id)];
+    if (control && entry.TabOrder && control->focusPolicy() != Qt::NoFocus)
+      order[*entry.TabOrder] = control;
   }
   QWidget* previous = nullptr;
   for (const auto& [position, control] : order) {
@@ -271,7 +271,7 @@ QWidget* QtFormView::Control(ControlId id) const {
   if (control) return control;
   // Made on first use; to the form the view is the same window either way.
   auto* self = const_cast<QtFormView*>(this);
-  self->CreateControl(Spec(id));
+  self->CreateControl(ControlOf(id));
   self->SetTabOrder();
   return Controls_[static_cast<std::size_t>(id)];
 }

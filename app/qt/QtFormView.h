@@ -54,7 +54,7 @@ class QtFormView : public QWidget, public FormView {
   static QFont DesignFont(bool bold = false);
 
  private:
-  void CreateControl(const ControlSpec& spec);
+  void CreateControl(const ControlSpec& entry);
   void SetTabOrder();
 
   std::array<QWidget*, ControlCount> Controls_{};

@@ -134,7 +134,7 @@ Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
   if (!Window_) throw std::runtime_error("The window cannot be made.");
 
   Picture_ = TransparentPicture(instance);
-  for (const ControlSpec& spec : FormControls) CreateControl(spec);
+  for (const ControlSpec& entry : FormControls) CreateControl(entry);
   SetTabOrder();
 }
 
@@ -172,18 +172,18 @@ int Win32FormView::Scaled(int designPixels) const {
   return static_cast<int>(std::lround(designPixels * Scale_));
 }
 
-void Win32FormView::CreateControl(const ControlSpec& spec) {
+void Win32FormView::CreateControl(const ControlSpec& entry) {
   const wchar_t* className = L"STATIC";
   DWORD style = WS_CHILD;
   DWORD exStyle = 0;
-  int height = Scaled(spec.Height);
-  switch (spec.Kind) {
+  int height = Scaled(entry.Height);
+  switch (entry.Kind) {
     case ControlKind::Label:
       style |= SS_LEFT | SS_NOPREFIX;
       break;
     case ControlKind::Edit:
       className = WC_EDITW;
-      style |= ES_AUTOHSCROLL | (spec.Masked ? ES_PASSWORD : 0);
+      style |= ES_AUTOHSCROLL | (entry.Masked ? ES_PASSWORD : 0);
       exStyle = WS_EX_CLIENTEDGE;
       break;
     case ControlKind::VersionBox:
@@ -214,23 +214,24 @@ void Win32FormView::CreateControl(const ControlSpec& spec) {
       style |= BS_AUTORADIOBUTTON;
       break;
   }
-  if (spec.TabOrder && spec.Kind != ControlKind::ProgressBar) style |= WS_TABSTOP;
+  if (entry.TabOrder && entry.Kind != ControlKind::ProgressBar) style |= WS_TABSTOP;
   // Each control is a group of its own, but for the two launch modes, which make one.
-  if (spec.Id != ControlId::RadioButton2) style |= WS_GROUP;
-  if (!spec.HiddenAtStart) style |= WS_VISIBLE;
+  if (entry.Id != ControlId::RadioButton2) style |= WS_GROUP;
+  if (!entry.HiddenAtStart) style |= WS_VISIBLE;
 
   HWND control = CreateWindowExW(
-      exStyle, className, Widen(spec.Text).c_str(), style, Scaled(spec.Left), Scaled(spec.Top),
-      Scaled(spec.Width), height, Window_,
-      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(spec.Id))), Instance_, nullptr);
+      exStyle, className, Widen(entry.Text).c_str(), style, Scaled(entry.Left), Scaled(entry.Top),
+      Scaled(entry.Width), height, Window_,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(entry.Id))), Instance_, nullptr);
   if (!control)
-    throw std::runtime_error("The control " + std::string(spec.Name) + " cannot be made.");
-  Controls_[static_cast<std::size_t>(spec.Id)] = control;
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.Bold ? BoldFont_ : Font_), FALSE);
+    throw std::runtime_error("The control " + std::string(entry.Name) + " cannot be made.");
+  Controls_[static_cast<std::size_t>(entry.Id)] = control;
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(entry.Bold ? BoldFont_ : Font_),
+               FALSE);
 
-  switch (spec.Kind) {
+  switch (entry.Kind) {
     case ControlKind::Label:
-      FitLabel(spec.Id);
+      FitLabel(entry.Id);
       break;
     case ControlKind::Edit:
     case ControlKind::Log:
@@ -249,7 +250,7 @@ void Win32FormView::CreateControl(const ControlSpec& spec) {
       SendMessageW(control, PBM_SETPOS, 0, 0);
       break;
     case ControlKind::RadioButton:
-      SendMessageW(control, BM_SETCHECK, spec.CheckedAtStart ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageW(control, BM_SETCHECK, entry.CheckedAtStart ? BST_CHECKED : BST_UNCHECKED, 0);
       break;
     case ControlKind::PushButton:
       break;
@@ -274,14 +275,15 @@ void Win32FormView::SetTabOrder() {
   // Tab follows the order of the controls among their siblings: the tab stops in their order
   // first, then the rest.
   std::vector<const ControlSpec*> order;
-  for (const ControlSpec& spec : FormControls) order.push_back(&spec);
+  for (const ControlSpec& entry : FormControls) order.push_back(&entry);
   std::stable_sort(order.begin(), order.end(), [](const ControlSpec* a, const ControlSpec* b) {
     return a->TabOrder.value_or(ControlCount) < b->TabOrder.value_or(ControlCount);
   });
   HWND previous = HWND_TOP;
-  for (const ControlSpec* spec : order) {
-    SetWindowPos(Control(spec->Id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = Control(spec->Id);
+  for (const ControlSpec* entry : order) {
+    SetWindowPos(Control(entry->Id), previous, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = Control(entry->Id);
   }
 }
 
@@ -334,7 +336,7 @@ LRESULT Win32FormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32FormView::OnCommand(WORD id, WORD notification) {
   if (id < FirstControlId || id >= FirstControlId + ControlCount) return;
   const auto control = static_cast<ControlId>(id - FirstControlId);
-  const ControlKind kind = Spec(control).Kind;
+  const ControlKind kind = ControlOf(control).Kind;
   if (notification == BN_CLICKED &&
       (kind == ControlKind::PushButton || kind == ControlKind::PictureButton)) {
     if (OnClick) OnClick(control);
@@ -365,7 +367,7 @@ std::string Win32FormView::Text(ControlId control) const {
 
 void Win32FormView::SetText(ControlId control, const std::string& text) {
   SetWindowTextW(Control(control), Widen(text).c_str());
-  if (Spec(control).Kind == ControlKind::Label) FitLabel(control);
+  if (ControlOf(control).Kind == ControlKind::Label) FitLabel(control);
   if (control == ControlId::ComboBox1) TypedVersion_ = Widen(text);
 }
 

@@ -63,7 +63,7 @@ class Win32FormView : public FormView {
   void CompleteVersion();
 
   void CreateFonts();
-  void CreateControl(const ControlSpec& spec);
+  void CreateControl(const ControlSpec& entry);
   void FitLabel(ControlId id);
   void SetTabOrder();
   int Scaled(int designPixels) const;

@@ -30,8 +30,9 @@ class FolderButtonTest : public ::testing::Test {
     const fs::path bin = Scratch.Root() / "bin";
     Record = Scratch.Root() / "opened.txt";
     testsupport::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
-                                              Record.string() + ".part'\nmv '" + Record.string() +
-                                              ".part' '" + Record.string() + "'\n");
+                                                 Record.string() + ".part'\nmv '" +
+                                                 Record.string() + ".part' '" + Record.string() +
+                                                 "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     SavedPath = path != nullptr ? path : "";
@@ -106,7 +107,8 @@ TEST_F(FolderButtonTest, EachButtonOpensItsFolder) {
       {Button4, "/srv/games/.minecraft", here},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(Spec(row.Button).Name) + " with GameDir '" + row.GameFolder + "'");
+    SCOPED_TRACE(std::string(ControlOf(row.Button).Name) + " with GameDir '" + row.GameFolder +
+                 "'");
     GameDir = row.GameFolder;
     Form.Click(row.Button);
     EXPECT_EQ(OpenedWith(), (std::vector<std::string>{"1", row.Opened}));

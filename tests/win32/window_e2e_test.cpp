@@ -286,30 +286,30 @@ TEST_F(WindowEndToEnd, ShowsTheWindowWithItsCaptionClientSizeAndControls) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
 
-  for (const ControlSpec& spec : FormControls) {
-    SCOPED_TRACE(std::string(spec.Name));
-    HWND control = launcher.Control(spec.Id);
+  for (const ControlSpec& entry : FormControls) {
+    SCOPED_TRACE(std::string(entry.Name));
+    HWND control = launcher.Control(entry.Id);
     ASSERT_NE(control, nullptr);
     RECT place{};
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, launcher.Window, reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, spec.Left);
-    EXPECT_EQ(place.top, spec.Top);
-    if (spec.Kind != ControlKind::Label && spec.Kind != ControlKind::VersionBox) {
-      EXPECT_EQ(place.right - place.left, spec.Width);
-      EXPECT_EQ(place.bottom - place.top, spec.Height);
+    EXPECT_EQ(place.left, entry.Left);
+    EXPECT_EQ(place.top, entry.Top);
+    if (entry.Kind != ControlKind::Label && entry.Kind != ControlKind::VersionBox) {
+      EXPECT_EQ(place.right - place.left, entry.Width);
+      EXPECT_EQ(place.bottom - place.top, entry.Height);
     }
-    if (spec.Kind == ControlKind::Label) {
+    if (entry.Kind == ControlKind::Label) {
       // Sized to its text in the design's Tahoma: as wide as the text measures in it, which is
       // the design's width but for a few pixels of this Tahoma's own letters, and a line high.
-      EXPECT_EQ(place.right - place.left, TahomaWidth(spec.Text, spec.Bold));
-      EXPECT_NEAR(place.right - place.left, spec.Width, 3);
+      EXPECT_EQ(place.right - place.left, TahomaWidth(entry.Text, entry.Bold));
+      EXPECT_NEAR(place.right - place.left, entry.Width, 3);
       EXPECT_EQ(place.bottom - place.top, 13);
     }
-    if (spec.Kind != ControlKind::PictureButton && spec.Kind != ControlKind::ProgressBar) {
-      EXPECT_EQ(launcher.Text(spec.Id), spec.Text);
+    if (entry.Kind != ControlKind::PictureButton && entry.Kind != ControlKind::ProgressBar) {
+      EXPECT_EQ(launcher.Text(entry.Id), entry.Text);
     }
-    EXPECT_EQ(IsWindowVisible(control) != FALSE, !spec.HiddenAtStart);
+    EXPECT_EQ(IsWindowVisible(control) != FALSE, !entry.HiddenAtStart);
   }
   EXPECT_EQ(GetWindowLongW(launcher.Control(Edit7), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
   EXPECT_EQ(SendMessageW(launcher.Control(RadioButton1), BM_GETCHECK, 0, 0), BST_CHECKED);
