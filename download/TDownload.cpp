@@ -29,7 +29,12 @@ int ProgressPercent(int index) {
 }
 
 std::string CounterText(int index) {
-  return "(" + std::to_string(index + 1) + "/" + std::to_string(GameFilesCount) + ")";
+  std::string text = "(";
+  text += std::to_string(index + 1);
+  text += "/";
+  text += std::to_string(GameFilesCount);
+  text += ")";
+  return text;
 }
 
 TDownload::TDownload(DownloadWindow& window, DownloadJob job)

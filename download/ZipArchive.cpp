@@ -55,7 +55,12 @@ bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) {
 
 [[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) {
+  std::string quoted = "'";
+  quoted += name;
+  quoted += "'";
+  return quoted;
+}
 
 // The end of central directory record: the last one whose comment reaches exactly to the end
 // of the bytes, so that a signature inside a comment is not taken for it.

@@ -1,7 +1,9 @@
 // How long the bounce takes on the Windows window: the animation worker through the real
 // Win32 hand-off into the real window, whose outer height SetWindowPos changes at every tick,
-// against the same number of bare 1 ms pauses on the same machine. Under Wine, resizing is
-// slow; the figures are for reading, not for asserting.
+// against two yardsticks on the same machine: the same number of bare 1 ms pauses, and a bare
+// window given the same heights with SetWindowPos between the same pauses, on one thread and
+// with no hand-off. Under Wine, resizing is slow; the second yardstick shows what of the time
+// is the system's. The figures are for reading, not for asserting.
 
 #include <windows.h>
 
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "anim/Bounce.h"
 #include "anim/TFormThread.h"
 #include "anim/TThread.h"
 #include "anim/Win32HandOff.h"
@@ -67,6 +70,48 @@ double BarePausesMilliseconds() {
   return elapsed;
 }
 
+LRESULT CALLBACK BareProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A plain window of the launcher's frame, given the bounce's heights straight from its own
+// thread, a pause after each, its messages handled as they come.
+double BareResizesMilliseconds(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = BareProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = L"BareBounceWindow";
+  RegisterClassExW(&windowClass);
+  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  RECT frame{0, 0, 331, 377};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int width = frame.right - frame.left;
+  HWND window =
+      CreateWindowExW(0, L"BareBounceWindow", L"Bare window", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      width, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+  const platform::FinePauses fine;
+  MSG message{};
+  const auto start = Clock::now();
+  BounceSequence bounce;
+  while (bounce.Next()) {
+    SetWindowPos(window, nullptr, 0, 0, width, WholePixels(bounce.Height()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    platform::SleepFor(PauseLength);
+  }
+  const double elapsed = Milliseconds(Clock::now() - start).count();
+  DestroyWindow(window);
+  UnregisterClassW(L"BareBounceWindow", instance);
+  return elapsed;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -78,15 +123,19 @@ int wmain() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  std::vector<double> bounce, pauses;
+  std::vector<double> bounce, pauses, resizes;
   for (int round = 0; round < Rounds; ++round) {
     bounce.push_back(BounceMilliseconds(instance));
     pauses.push_back(BarePausesMilliseconds());
+    resizes.push_back(BareResizesMilliseconds(instance));
   }
   const double bounceMedian = Median(bounce);
   const double pausesMedian = Median(pauses);
-  std::printf("bounce on the Win32 window   %8.1f ms (median of %d)\n", bounceMedian, Rounds);
+  const double resizesMedian = Median(resizes);
+  std::printf("bounce on the Win32 window    %8.1f ms (median of %d)\n", bounceMedian, Rounds);
   std::printf("506 bare 1 ms pauses          %8.1f ms (median of %d)\n", pausesMedian, Rounds);
-  std::printf("ratio                         %8.2f\n", bounceMedian / pausesMedian);
+  std::printf("bare window, same heights     %8.1f ms (median of %d)\n", resizesMedian, Rounds);
+  std::printf("ratio to the bare pauses      %8.2f\n", bounceMedian / pausesMedian);
+  std::printf("ratio to the bare window      %8.2f\n", bounceMedian / resizesMedian);
   return 0;
 }
