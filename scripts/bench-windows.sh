@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with its benchmarks (build-bench-win) and runs them under
 # Wine: the program's start against a bare Win32 window, and the bounce on the real window
-# against bare 1 ms pauses. Prints the figures; asserts nothing.
+# against bare 1 ms pauses and against a bare window given the same heights. Prints the figures;
+# asserts nothing.
 #   scripts/bench-windows.sh [start-up rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
