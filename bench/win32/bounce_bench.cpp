@@ -21,6 +21,7 @@
 #include "anim/Win32HandOff.h"
 #include "app/TForm1.h"
 #include "app/win32/Win32FormView.h"
+#include "bench/win32/BareWindow.h"
 #include "platform/ThreadPriority.h"
 
 namespace {
@@ -77,20 +78,10 @@ LRESULT CALLBACK BareProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 // A plain window of the launcher's frame, given the bounce's heights straight from its own
 // thread, a pause after each, its messages handled as they come.
 double BareResizesMilliseconds(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = BareProcedure;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = L"BareBounceWindow";
-  RegisterClassExW(&windowClass);
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  RECT frame{0, 0, 331, 377};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const int width = frame.right - frame.left;
-  HWND window =
-      CreateWindowExW(0, L"BareBounceWindow", L"Bare window", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                      width, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateBareWindow(instance, L"BareBounceWindow", BareProcedure);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const int width = outer.right - outer.left;
   ShowWindow(window, SW_SHOWNOACTIVATE);
   UpdateWindow(window);
   const platform::FinePauses fine;
