@@ -129,6 +129,17 @@ inline std::string MixedBytes(std::size_t size, std::uint64_t seed) {
   return bytes;
 }
 
+// The text of the std::runtime_error fn throws, or "" when it throws none.
+template <typename Fn>
+std::string ErrorOf(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return {};
+}
+
 inline void WriteFile(const fs::path& path, const std::string& bytes = "x") {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;

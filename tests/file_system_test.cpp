@@ -14,21 +14,11 @@ namespace {
 using namespace testsupport;
 
 std::string ErrorOfWrite(const fs::path& path, const std::string& bytes) {
-  try {
-    platform::WriteFileAtomically(TextOf(path), bytes);
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return {};
+  return ErrorOf([&] { platform::WriteFileAtomically(TextOf(path), bytes); });
 }
 
 std::string ErrorOfRead(const std::string& path, std::size_t limit) {
-  try {
-    platform::ReadFile(path, limit);
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return {};
+  return ErrorOf([&] { platform::ReadFile(path, limit); });
 }
 
 TEST(FileSystemTest, WriteCreatesOrReplacesTheWholeFile) {

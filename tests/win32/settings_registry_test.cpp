@@ -14,12 +14,15 @@
 
 #include "app/core/SettingsStore.h"
 #include "platform/DataProtection.h"
+#include "tests/SettingsTestSupport.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {
 
 using testsupport::win32::Utf8;
 using testsupport::win32::Wide;
+using namespace settingstest;
+using testsupport::ErrorOf;
 
 constexpr const wchar_t* KeyPath = L"SOFTWARE\\Kestorin Launcher";
 
@@ -99,68 +102,8 @@ std::string ProtectedByTheOlderProgram(std::string_view plain) {
   return bytes;
 }
 
-// Fields that are neither the form defaults nor anything a row stores, so that a field a load
-// did not touch is plain to see.
-SettingsFields FieldsBefore() {
-  SettingsFields fields;
-  fields.Login = "login-before";
-  fields.Java = "java-before";
-  fields.RMin = "rmin-before";
-  fields.RMax = "rmax-before";
-  fields.Server = "server-before";
-  fields.Session = "session-before";
-  return fields;
-}
-
 SettingsFields SomeFields() {
-  SettingsFields fields;
-  fields.Login = "Игрок_2";
-  fields.Java = "C:\\Program Files\\Java\\jre7\\bin";
-  fields.RMin = "512";
-  fields.RMax = "2048";
-  fields.Server = "127.0.0.1:25565";
-  fields.Session = "token:1234567890abcdef";
-  return fields;
-}
-
-void ExpectFields(const SettingsFields& actual, const SettingsFields& expected) {
-  EXPECT_EQ(actual.Login, expected.Login);
-  EXPECT_EQ(actual.Java, expected.Java);
-  EXPECT_EQ(actual.RMin, expected.RMin);
-  EXPECT_EQ(actual.RMax, expected.RMax);
-  EXPECT_EQ(actual.Server, expected.Server);
-  EXPECT_EQ(actual.Session, expected.Session);
-}
-
-// Loads fields and gives the saved version.
-std::string Load(SettingsFields& fields) {
-  LoadSettings(fields);
-  return fields.Version;
-}
-
-// Saves fields with version as the version field's text.
-void Save(SettingsFields fields, const std::string& version) {
-  fields.Version = version;
-  SaveSettings(fields);
-}
-
-// A value of the store that is not one of the seven, or the error reading it gives.
-std::string Extra(const std::string& name) {
-  try {
-    return SavedSettings().Extra(name).value_or("(absent)");
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-}
-
-template <typename Fn>
-std::string ErrorOf(Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return {};
+  return settingstest::SomeFields("C:\\Program Files\\Java\\jre7\\bin");
 }
 
 // Every test starts and ends without the key, whatever an earlier run left behind.

@@ -19,10 +19,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,27 +38,17 @@ using enum ControlId;
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+using testsupport::win32::Utf8;
+using testsupport::win32::Wide;
+
 constexpr const wchar_t* StoreKey = L"SOFTWARE\\Kestorin Launcher";
 constexpr const wchar_t* MainCaption = L"Kestorin Vantrel 4.1";
 constexpr const wchar_t* BoxClass = L"#32770";
 constexpr WORD FirstControlId = 100;  // the program's first control id
 constexpr int BoxTextId = 0xFFFF;     // the text of a message box
 constexpr auto Patience = 60s;
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), int(wide.size()))));
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  std::string text(wide.size() * 3, '\0');
-  text.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                          int(text.size()), nullptr, nullptr)));
-  return text;
-}
 
 std::wstring Environment(const wchar_t* name) {
   wchar_t value[32768] = {};
@@ -83,18 +71,6 @@ std::wstring TextOf(HWND window) {
   wchar_t text[32768] = {};
   const auto length = SendMessageW(window, WM_GETTEXT, 32768, reinterpret_cast<LPARAM>(text));
   return std::wstring(text, static_cast<std::size_t>(length));
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 fs::path AppData() {
@@ -363,7 +339,7 @@ std::vector<std::string> ServeTheMirror(const fs::path& games) {
     bodies.push_back(testfiles::MirrorFile(index, WindowMirrorSize));
     const std::string target =
         GameFileRequestTarget(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/");
-    WriteBytes(mirror / fs::path(Wide(target.substr(1))), bodies.back());
+    WriteFile(mirror / fs::path(Wide(target.substr(1))), bodies.back());
   }
   StoreText(L"Version", L"1.6.2");
   StoreText(L"GameFilesBaseUrl", Environment(L"KV_FILES_URL"));
@@ -385,7 +361,7 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   EXPECT_EQ(Launcher::BoxText(box), "Загрузка завершена");
   EXPECT_FALSE(IsWindowEnabled(launcher.Control(Button1)));
   for (int index = 0; index < GameFilesCount; ++index)
-    EXPECT_EQ(ReadBytes(fs::path(Wide(GameFileLocalPath(index, Utf8(Games.wstring()), "1.6.2")))),
+    EXPECT_EQ(ReadFile(fs::path(Wide(GameFileLocalPath(index, Utf8(Games.wstring()), "1.6.2")))),
               bodies[static_cast<std::size_t>(index)])
         << GameFiles[static_cast<std::size_t>(index)];
   EXPECT_EQ(launcher.Text(Label8), "(28/28)");
@@ -440,8 +416,8 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
   fs::create_directories(java);
   fs::copy_file(fs::path(Environment(L"KV_STAND_IN")), java / "javaw.exe",
                 fs::copy_options::overwrite_existing);
-  WriteBytes(Games / "libraries" / "demo" / "lib" / "demo.jar", "demo");
-  WriteBytes(Games / "versions" / "1.6.2" / "1.6.2.jar", "client");
+  WriteFile(Games / "libraries" / "demo" / "lib" / "demo.jar", "demo");
+  WriteFile(Games / "versions" / "1.6.2" / "1.6.2.jar", "client");
   StoreText(L"Java", java.wstring());
   StoreText(L"Login", L"Player");
   StoreText(L"RMin", L"1024");
