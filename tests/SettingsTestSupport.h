@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/core/SettingsStore.h"
 
@@ -22,6 +24,24 @@ inline SettingsFields FieldsBefore() {
   fields.RMax = "rmax-before";
   fields.Server = "server-before";
   fields.Session = "session-before";
+  return fields;
+}
+
+// Changes to some of the fields, a value for each.
+using FieldChanges = std::initializer_list<std::pair<std::string SettingsFields::*, std::string>>;
+
+// FieldsBefore() with changes made.
+inline SettingsFields With(FieldChanges changes) {
+  SettingsFields fields = FieldsBefore();
+  for (const auto& [field, value] : changes) fields.*field = value;
+  return fields;
+}
+
+// Every text field empty but those changes gives.
+inline SettingsFields AllEmptyBut(FieldChanges changes) {
+  SettingsFields fields;
+  fields.Login = fields.Java = fields.RMin = fields.RMax = fields.Server = fields.Session = "";
+  for (const auto& [field, value] : changes) fields.*field = value;
   return fields;
 }
 

@@ -131,21 +131,6 @@ struct LoadRow {
   std::string Error;  // empty when loading succeeds
 };
 
-SettingsFields With(
-    std::initializer_list<std::pair<std::string SettingsFields::*, std::string>> changes) {
-  SettingsFields fields = FieldsBefore();
-  for (const auto& [field, value] : changes) fields.*field = value;
-  return fields;
-}
-
-SettingsFields AllEmptyBut(
-    std::initializer_list<std::pair<std::string SettingsFields::*, std::string>> changes) {
-  SettingsFields fields;
-  fields.Login = fields.Java = fields.RMin = fields.RMax = fields.Server = fields.Session = "";
-  for (const auto& [field, value] : changes) fields.*field = value;
-  return fields;
-}
-
 std::vector<LoadRow> LoadRows() {
   using F = SettingsFields;
   return {
