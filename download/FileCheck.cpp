@@ -95,6 +95,7 @@ FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string&
 }
 
 void FileVerifier::Received(std::string_view piece) {
+  const std::uint64_t before = Received_;
   Received_ += piece.size();
   if (MostBytes_ && Received_ > *MostBytes_) {
     if (Check_.Size && Received_ > *Check_.Size)
@@ -103,16 +104,17 @@ void FileVerifier::Received(std::string_view piece) {
            ", received more");
   }
   if (Sum_) Sum_->Update(piece);
+  if (Native_ && !FirstDifference_) {
+    // Within the library's size: MostBytes_ saw to that.
+    const std::string_view expected = std::string_view(*Native_).substr(before, piece.size());
+    const auto [ours, theirs] = std::mismatch(piece.begin(), piece.end(), expected.begin());
+    if (ours != piece.end()) FirstDifference_ = before + (ours - piece.begin());
+  }
 }
 
-void FileVerifier::Verify(std::string_view body) const {
-  // The sum covers what the observer saw; anything else would check other bytes than those
-  // about to be kept.
-  if (Received_ != body.size())
-    throw std::logic_error("the download saw " + Bytes(Received_) + " of a body of " +
-                           Bytes(body.size()));
-  if (Check_.Size && body.size() != *Check_.Size)
-    Refuse("size differs: expected " + Bytes(*Check_.Size) + ", received " + Bytes(body.size()));
+void FileVerifier::Verify() const {
+  if (Check_.Size && Received_ != *Check_.Size)
+    Refuse("size differs: expected " + Bytes(*Check_.Size) + ", received " + Bytes(Received_));
   if (Sum_) {
     const Sha1Digest received = Sum_->Digest();
     if (received != *Check_.Sha1Sum)
@@ -120,12 +122,11 @@ void FileVerifier::Verify(std::string_view body) const {
              Sha1Hex(received));
   }
   if (Native_) {
-    if (body.size() != Native_->size())
+    if (Received_ != Native_->size())
       Refuse("differs from " + NativePlace_ + ": expected " + Bytes(Native_->size()) +
-             ", received " + Bytes(body.size()));
-    const auto [ours, theirs] = std::mismatch(body.begin(), body.end(), Native_->begin());
-    if (ours != body.end())
-      Refuse("differs from " + NativePlace_ + " from byte " + std::to_string(ours - body.begin()) +
+             ", received " + Bytes(Received_));
+    if (FirstDifference_)
+      Refuse("differs from " + NativePlace_ + " from byte " + std::to_string(*FirstDifference_) +
              " on");
   }
 }

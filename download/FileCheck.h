@@ -81,15 +81,20 @@ class FileVerifier {
   // so an endless body is not taken in whole.
   void Received(std::string_view piece);
 
-  // Refuses body, everything received, when it is not the expected file: another size,
-  // another SHA-1 (both named, expected and received), other bytes than the archive's.
-  void Verify(std::string_view body) const;
+  // Refuses the body, once all of it has been received, when it is not the expected file:
+  // another size, another SHA-1 (both named, expected and received), other bytes than the
+  // archive's.
+  void Verify() const;
+
+  // The most bytes the file may have, when its check knows ahead.
+  std::optional<std::uint64_t> MostBytes() const { return MostBytes_; }
 
  private:
   FileCheck Check_;
   std::optional<Sha1> Sum_;                 // only for a check that has a sum
   std::optional<std::uint64_t> MostBytes_;  // the size the file must have, when known ahead
   std::uint64_t Received_ = 0;
-  std::optional<std::string> Native_;  // the native library's bytes in its archive
-  std::string NativePlace_;            // "<library> in <archive>", for the messages
+  std::optional<std::string> Native_;             // the native library's bytes in its archive
+  std::optional<std::uint64_t> FirstDifference_;  // from the native library's bytes
+  std::string NativePlace_;                       // "<library> in <archive>", for the messages
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -28,6 +29,7 @@ constexpr unsigned StatusContinue = 100;
 constexpr unsigned FirstSuccessStatus = 200;
 constexpr unsigned FirstRedirectStatus = 300;
 constexpr std::size_t ReceiveBufferSize = 64 * 1024;
+// The most of a body held at a time: large enough that each piece is one large write.
 constexpr std::size_t BodyPieceSize = 1024 * 1024;
 // How often a wait looks whether it should stop.
 constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
@@ -37,7 +39,8 @@ constexpr std::string_view AcceptValue = "text/html, */*";
 constexpr std::string_view AcceptEncodingValue = "identity";
 constexpr std::string_view UserAgentValue = "Mozilla/3.0 (compatible; Indy Library)";
 
-using ResponseParser = http::response_parser<http::string_body>;
+// The body goes into the client's own piece, never into memory that grows with it.
+using ResponseParser = http::response_parser<http::buffer_body>;
 
 std::string ServerName(const HttpUrl& url) { return url.Host + ":" + std::to_string(url.Port); }
 
@@ -113,6 +116,7 @@ struct HttpClient::Impl {
   net::io_context Ioc;
   beast::tcp_stream Stream{Ioc};
   beast::flat_buffer Buffer;
+  std::unique_ptr<char[]> Piece = std::make_unique<char[]>(BodyPieceSize);
   std::string Server;   // host:port of the open connection; empty when none is open
   bool Served = false;  // the open connection has carried a whole answer already
   // Cookies by server, name and value, in the order they were first set.
@@ -247,42 +251,83 @@ struct HttpClient::Impl {
     }
   }
 
-  // A body of known length goes straight from the socket into its place in big pieces,
-  // rather than through the parser's small buffer: for archives of tens of megabytes that
-  // halves the time spent receiving.
-  void ReadCountedBody(const std::string& server, std::uint64_t length, std::string& body,
-                       const BodyObserver& observer) {
-    body.resize(static_cast<std::size_t>(length));
-    std::size_t filled = std::min<std::size_t>(Buffer.size(), body.size());
-    net::buffer_copy(net::buffer(body.data(), filled), Buffer.data());
-    Buffer.consume(filled);
-    if (observer && filled > 0) observer(std::string_view(body.data(), filled));
-    while (filled < body.size()) {
+  [[noreturn]] void FailReceiving(const std::string& server, const beast::error_code& ec) {
+    Close();
+    throw std::runtime_error("Cannot receive the answer from " + server + ": " + Reason(ec));
+  }
+
+  // A body of known length goes straight from the socket into the piece, rather than through
+  // the parser's small buffer: for archives of tens of megabytes that halves the time spent
+  // receiving. Each piece is handed on once full, so the receiver writes in large pieces.
+  void ReadCountedBody(const std::string& server, std::uint64_t length,
+                       const BodyReceiver& receive) {
+    std::uint64_t left = length;
+    // What arrived with the header first.
+    while (left > 0 && Buffer.size() > 0) {
+      const std::size_t take =
+          static_cast<std::size_t>(std::min<std::uint64_t>({Buffer.size(), left, BodyPieceSize}));
+      net::buffer_copy(net::buffer(Piece.get(), take), Buffer.data());
+      Buffer.consume(take);
+      left -= take;
+      receive(std::string_view(Piece.get(), take));
+    }
+    std::size_t filled = 0;
+    while (left > 0) {
+      const std::size_t room =
+          static_cast<std::size_t>(std::min<std::uint64_t>(BodyPieceSize - filled, left));
       std::size_t received = 0;
       Stream.expires_after(Timeouts.Receive);
       const beast::error_code ec = Run([&](auto handler) {
         Stream.async_read_some(
-            net::buffer(body.data() + filled, std::min(body.size() - filled, BodyPieceSize)),
+            net::buffer(Piece.get() + filled, room),
             [&received, handler = std::move(handler)](beast::error_code e, std::size_t n) mutable {
               received = n;
               handler(e);
             });
       });
-      // Shown while the piece is still in the processor's cache.
-      if (observer && received > 0) observer(std::string_view(body.data() + filled, received));
+      if (ec)
+        FailReceiving(server,
+                      ec == net::error::eof ? beast::error_code(http::error::partial_message) : ec);
       filled += received;
-      if (ec) {
-        Close();
-        body.clear();
-        throw std::runtime_error(
-            "Cannot receive the answer from " + server + ": " +
-            Reason(ec == net::error::eof ? beast::error_code(http::error::partial_message) : ec));
+      left -= received;
+      if (filled == BodyPieceSize || left == 0) {
+        receive(std::string_view(Piece.get(), filled));
+        filled = 0;
       }
     }
   }
 
-  void Get(const std::string& text, std::string& body, const BodyObserver& observer) {
-    body.clear();
+  // A chunked body, or one that the server's close ends: the parser takes the framing off and
+  // fills the piece; nothing says ahead how long it is, so it is counted as it comes.
+  void ReadOpenBody(const std::string& server, ResponseParser& parser, const BodyReceiver& receive,
+                    std::uint64_t maxBodySize) {
+    std::uint64_t total = 0;
+    while (!parser.is_done()) {
+      auto& piece = parser.get().body();
+      piece.data = Piece.get();
+      piece.size = BodyPieceSize;
+      while (!parser.is_done() && piece.size > 0) {
+        Stream.expires_after(Timeouts.Receive);
+        const beast::error_code ec = Run([&](auto handler) {
+          http::async_read_some(Stream, Buffer, parser, std::move(handler));
+        });
+        if (ec == http::error::need_buffer) break;  // the piece is full
+        if (ec) FailReceiving(server, ec);
+        if (total + (BodyPieceSize - piece.size) > maxBodySize) FailTooLong(maxBodySize);
+      }
+      const std::size_t filled = BodyPieceSize - piece.size;
+      total += filled;
+      if (total > maxBodySize) FailTooLong(maxBodySize);
+      if (filled > 0) receive(std::string_view(Piece.get(), filled));
+    }
+  }
+
+  [[noreturn]] static void FailTooLong(std::uint64_t maxBodySize) {
+    throw std::runtime_error("the file passed the " + std::to_string(maxBodySize) +
+                             " bytes it may have");
+  }
+
+  void Get(const std::string& text, const BodyReceiver& receive, std::uint64_t maxBodySize) {
     const HttpUrl url = ParseHttpUrl(text);
     const std::string server = ServerName(url);
 
@@ -323,38 +368,20 @@ struct HttpClient::Impl {
 
     const bool keepAlive = parser->keep_alive();
     try {
-      if (const auto length = parser->content_length(); length && !parser->is_done()) {
-        ReadCountedBody(server, *length, body, observer);
+      if (const auto length = parser->content_length()) {
+        // Refused before a byte of it is read: nothing of an announced excess reaches the disk.
+        if (*length > maxBodySize)
+          throw std::runtime_error("the server announces " + std::to_string(*length) +
+                                   " bytes, more than the " + std::to_string(maxBodySize) +
+                                   " the file may have");
+        if (!parser->is_done()) ReadCountedBody(server, *length, receive);
       } else {
-        // Chunked, or ended by the close: the parser gathers the body, and what it added
-        // since the last look is the piece that arrived.
-        std::size_t shown = 0;
-        const auto showNewBytes = [&] {
-          const std::string& gathered = parser->get().body();
-          if (observer && gathered.size() > shown)
-            observer(std::string_view(gathered).substr(shown));
-          shown = gathered.size();
-        };
-        showNewBytes();
-        while (!parser->is_done()) {
-          Stream.expires_after(Timeouts.Receive);
-          ec = Run([&](auto handler) {
-            http::async_read_some(Stream, Buffer, *parser, std::move(handler));
-          });
-          if (ec) {
-            Close();
-            throw std::runtime_error("Cannot receive the answer from " + server + ": " +
-                                     Reason(ec));
-          }
-          showNewBytes();
-        }
-        body = std::move(parser->release().body());
+        ReadOpenBody(server, *parser, receive, maxBodySize);
       }
     } catch (...) {
-      // Whatever ended the body early, the observer included, left the rest of the answer on
+      // Whatever ended the body early, the receiver included, left the rest of the answer on
       // the connection.
       Close();
-      body.clear();
       throw;
     }
     if (keepAlive)
@@ -369,8 +396,9 @@ HttpClient::HttpClient(HttpTimeouts timeouts, std::function<bool()> cancelled)
 
 HttpClient::~HttpClient() { Impl_->Close(); }
 
-void HttpClient::Get(const std::string& url, std::string& body, const BodyObserver& observer) {
-  Impl_->Get(url, body, observer);
+void HttpClient::Get(const std::string& url, const BodyReceiver& receive,
+                     std::uint64_t maxBodySize) {
+  Impl_->Get(url, receive, maxBodySize);
 }
 
 void HttpClient::Close() { Impl_->Close(); }

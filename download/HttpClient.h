@@ -24,6 +24,10 @@ struct HttpTimeouts {
   std::chrono::milliseconds Receive = std::chrono::seconds(60);  // without a byte from the server
 };
 
+// The most any body may have where nothing tells its size ahead: far above every game file,
+// far below what would fill a disk.
+inline constexpr std::uint64_t MaxBodySize = std::uint64_t{1} << 30;
+
 // A plain HTTP/1.1 client for one GET at a time, synchronous on the calling thread.
 // It keeps its connection open for the next GET to the same server and closes it when the
 // server changes; it sends back the cookies a server set earlier, to that server only.
@@ -37,16 +41,19 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Sees the body of a success answer as it arrives: every byte once, in order, in the pieces
-  // the connection delivers them. An exception it throws ends the GET and comes out of it as
-  // it is; the connection, with the rest of that answer unread, is then closed.
-  using BodyObserver = std::function<void(std::string_view piece)>;
+  // Takes the body of a success answer as it arrives: every byte once, in order, in pieces of
+  // up to a megabyte. An exception it throws ends the GET and comes out of it as it is; the
+  // connection, with the rest of that answer unread, is then closed.
+  using BodyReceiver = std::function<void(std::string_view piece)>;
 
-  // Fetches url and leaves the body of the success answer in body, byte for byte (its old
-  // contents are dropped), showing it to observer, when given, as it arrives. Throws
-  // std::runtime_error with the reason, fit to be shown: "HTTP 404 Not Found", a connection
-  // that timed out, a body cut short, the system's reason.
-  void Get(const std::string& url, std::string& body, const BodyObserver& observer = {});
+  // Fetches url and hands the body of the success answer to receive, byte for byte, holding
+  // no more than one piece of it at a time. A body may have at most maxBodySize bytes: a
+  // declared length above it is refused before any of the body is read, and a body without
+  // one is refused as soon as it passes it. Throws std::runtime_error with the reason, fit to
+  // be shown: "HTTP 404 Not Found", a connection that timed out, a body cut short or too long,
+  // the system's reason.
+  void Get(const std::string& url, const BodyReceiver& receive,
+           std::uint64_t maxBodySize = MaxBodySize);
 
   // Closes the open connection, if any; the next GET opens a new one.
   void Close();

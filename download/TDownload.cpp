@@ -1,10 +1,13 @@
 #include "download/TDownload.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "anim/Collapse.h"
 #include "anim/HandOff.h"
+#include "download/FileSaver.h"
 #include "download/Manifest.h"
 #include "platform/FileSystem.h"
 #include "platform/ThreadPriority.h"
@@ -54,49 +57,99 @@ bool TDownload::FetchAll() {
   // The client and its connections live for the fetching only: they are released before the
   // completion box, which may stay open for as long as the user likes.
   HttpClient client(Job_.Timeouts, WindowGone);
-  // One body at a time: it is released after each file, so the largest file bounds the memory.
-  std::string buffer;
   Percent = 0;
+  // Each file is flushed and put in place on the saver's thread while the next one is fetched;
+  // its progress step follows once it lies in place under its name.
+  FileSaver saver([this](int index) { ReportSaved(index); });
 
-  for (int index = 0; index < GameFilesCount; ++index) {
-    if (index == NativesFirstIndex) {
-      // Only the last level: a missing version folder is no error here, it shows when the
-      // first native library cannot be written.
-      platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
-    }
-    try {
-      // The file is checked as it arrives, while each piece is still in the processor's
-      // cache, and nothing is written before it has passed: a changed file never replaces
-      // the one in place, not even for a moment.
-      FileVerifier verifier(index, Job_.Checks[index], Job_.GameDir, Job_.Version);
-      client.Get(GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl), buffer,
-                 [&verifier](std::string_view piece) { verifier.Received(piece); });
+  std::optional<std::pair<int, std::string>> failure;
+  int index = 0;
+  try {
+    for (; index < GameFilesCount; ++index) {
+      if (index == NativesFirstIndex) {
+        // The natives are checked against the archives in the game folder, so those must be
+        // in place first.
+        saver.Finish();
+        // Only the last level: a missing version folder is no error here, it shows when the
+        // first native library cannot be written.
+        platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
+      }
+      platform::AtomicFileWriter file = Fetch(client, saver, index);
       if (WindowGone()) return false;
-      verifier.Verify(buffer);
-      // Folders only once the file is in hand, so a failed fetch leaves no empty ones.
-      for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
-        platform::CreateFolder(folder);
-      platform::WriteFileAtomically(GameFileLocalPath(index, Job_.GameDir, Job_.Version), buffer);
-    } catch (const std::exception& error) {
-      const std::string text =
-          FailedTextPrefix + std::string(GameFileLogName(index)) + "\n" + error.what();
-      client.Close();
-      // The run ends here; what is saved stays, and the window keeps its height and log so the
-      // user sees how far it got. The button must work again, or no retry is possible.
-      Synchronize([this, &text] {
-        Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
-        Window_.EnableDownloadButton();
-      });
-      return false;
+      saver.Save(index, std::move(file));
     }
-    std::string().swap(buffer);
-
-    FileIndex = static_cast<std::uint8_t>(index);
-    Percent = static_cast<std::uint8_t>(ProgressPercent(index));
-    LogLine = LogLinePrefix + std::string(GameFileLogName(index));
-    Synchronize([this] { UpdateProgress(); });
+  } catch (const FileSaver::SaveFailed& failed) {
+    failure.emplace(failed.Index, failed.what());
+  } catch (const std::exception& error) {
+    failure.emplace(index, error.what());
   }
-  return true;
+  if (WindowGone()) return false;
+  try {
+    // Every file fetched so far is flushed and reported before any box.
+    saver.Finish();
+  } catch (const FileSaver::SaveFailed& failed) {
+    // An earlier file could not be put in place: that is where the run ended.
+    failure.emplace(failed.Index, failed.what());
+  }
+  if (!failure) return true;
+  if (WindowGone()) return false;
+
+  const std::string text =
+      FailedTextPrefix + std::string(GameFileLogName(failure->first)) + "\n" + failure->second;
+  client.Close();
+  // The run ends here; what is saved stays, and the window keeps its height and log so the
+  // user sees how far it got. The button must work again, or no retry is possible.
+  Synchronize([this, &text] {
+    Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
+    Window_.EnableDownloadButton();
+  });
+  return false;
+}
+
+platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver, int index) {
+  // The file is checked as it arrives, while each piece is still in the processor's cache; it
+  // goes to a temporary file, which takes the place of the file in the game folder only once
+  // it is whole and has passed: a changed file never replaces the one in place, not even for a
+  // moment.
+  FileVerifier verifier(index, Job_.Checks[index], Job_.GameDir, Job_.Version);
+  const std::string path = GameFileLocalPath(index, Job_.GameDir, Job_.Version);
+  std::optional<platform::AtomicFileWriter> file;
+  std::vector<std::string> madeFolders;
+  const auto open = [&] {
+    // Folders only once the server answers with the file.
+    for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
+      if (platform::CreateFolder(folder)) madeFolders.push_back(folder);
+    file.emplace(path);
+  };
+  try {
+    client.Get(
+        GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl),
+        [&](std::string_view piece) {
+          // A file before this one that could not be put in place ends the run there.
+          saver.ThrowIfFailed();
+          verifier.Received(piece);
+          if (!file) open();
+          file->Write(piece);
+        },
+        verifier.MostBytes().value_or(Job_.UnsizedBodyLimit));
+    verifier.Verify();
+    if (!file) open();  // an empty body
+  } catch (...) {
+    // A refused file leaves nothing behind: neither its temporary file nor the folders made
+    // for it.
+    file.reset();
+    for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
+      platform::RemoveEmptyFolder(*folder);
+    throw;
+  }
+  return std::move(*file);
+}
+
+void TDownload::ReportSaved(int index) {
+  FileIndex = static_cast<std::uint8_t>(index);
+  Percent = static_cast<std::uint8_t>(ProgressPercent(index));
+  LogLine = LogLinePrefix + std::string(GameFileLogName(index));
+  Synchronize([this] { UpdateProgress(); });
 }
 
 void TDownload::UpdateProgress() {

@@ -7,6 +7,7 @@
 #include "anim/TThread.h"
 #include "download/DownloadWindow.h"
 #include "download/FileCheck.h"
+#include "download/FileSaver.h"
 #include "download/HttpClient.h"
 
 // What a download run needs, taken on the UI thread when the run is started: the run never
@@ -20,6 +21,8 @@ struct DownloadJob {
   // What each file must be to be kept. Left out, a job takes the process's checks as they
   // stand when it is made, so no caller can forget them into an unchecked run.
   FileChecks Checks = ChecksForRun();
+  // The most a body may have where its check does not know the file's size.
+  std::uint64_t UnsizedBodyLimit = MaxBodySize;
 };
 
 // The download worker: fetches the 28 game files in manifest order, checks each against its
@@ -34,7 +37,8 @@ class TDownload : public TThread {
  public:
   TDownload(DownloadWindow& window, DownloadJob job);
 
-  // The fields the UI thread reads during a hand-off, written by the worker before each.
+  // The fields the UI thread reads during a hand-off, written before each by the worker's saver
+  // (progress) or the worker itself (collapse), never by both at once.
   std::uint8_t FileIndex = 0;  // the entry saved last
   std::string LogLine;         // "Скачан " and its log name
   std::uint8_t Percent = 0;    // the bar's position for it
@@ -47,6 +51,11 @@ class TDownload : public TThread {
   // Fetches and saves the 28 files with their progress steps; false when the run ended early
   // (a failure, already reported, or the window gone).
   bool FetchAll();
+  // Fetches entry index into a temporary file beside its place and checks it; the file is
+  // whole and checked when returned, to be put in place by the saver.
+  platform::AtomicFileWriter Fetch(HttpClient& client, FileSaver& saver, int index);
+  // Reports entry index in the window once it is in place; runs on the saver's thread.
+  void ReportSaved(int index);
 
   // Steps that run on the UI thread.
   void UpdateProgress();

@@ -26,9 +26,10 @@ struct RecordedRequest {
 };
 
 struct ScriptedReply {
-  enum class Then { Keep, Close, Stall };
+  enum class Then { Keep, Close, Stall, Endless };
   std::string Bytes;        // sent exactly as they are
   Then After = Then::Keep;  // Stall: send Bytes, then neither answer nor close until the end
+  std::string Repeat = {};  // Endless: sent over and over after Bytes until the client leaves
 };
 
 inline std::string HttpAnswer(int status, const std::string& reason, const std::string& body,
@@ -168,7 +169,20 @@ class ScriptedHttpServer {
               // Held open and silent until the server stops.
               Stalled_.push_back(connection);
               break;
+            case ScriptedReply::Then::Endless:
+              SendEndlessly(connection, reply);
+              break;
           }
+        });
+  }
+
+  // Sends reply's Repeat again and again, for as long as the client takes it.
+  void SendEndlessly(const std::shared_ptr<Connection>& connection,
+                     const std::shared_ptr<ScriptedReply>& reply) {
+    boost::asio::async_write(
+        connection->Socket, boost::asio::buffer(reply->Repeat),
+        [this, connection, reply](boost::system::error_code error, std::size_t) {
+          if (!error) SendEndlessly(connection, reply);
         });
   }
 

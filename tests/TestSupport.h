@@ -48,6 +48,17 @@ std::optional<std::string> ReadEnvironment(const std::string& name);
 // Sets an environment variable of this process to value, or removes it (nullptr).
 void ChangeEnvironment(const std::string& name, const char* value);
 
+// Switches the file system's write faults on for the scope of a test, and off again.
+class WriteFaultGuard {
+ public:
+  explicit WriteFaultGuard(const platform::WriteFaults& faults) {
+    platform::SetWriteFaults(faults);
+  }
+  ~WriteFaultGuard() { platform::SetWriteFaults({}); }
+  WriteFaultGuard(const WriteFaultGuard&) = delete;
+  WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
+};
+
 // Sets an environment variable for the scope of a test, or removes it (nullptr), and puts back
 // what was there before.
 class EnvironmentGuard {

@@ -187,8 +187,10 @@ class Download : public ::testing::Test {
   // The run ended at entry failed with the error box, the button usable again, the window
   // left as the last saved file made it, and nothing of entry failed on disk. fetched: the
   // failed entry was asked for (a native library whose archive cannot be read is not).
+  // fetchedAhead: the file failed once fetched, so the next may have been asked for meanwhile.
   void ExpectEndedAt(int failed, const std::string& reasonPart,
-                     const std::string& version = "1.6.2", bool fetched = true) {
+                     const std::string& version = "1.6.2", bool fetched = true,
+                     bool fetchedAhead = false) {
     ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
     ASSERT_EQ(Window.Boxes.size(), 1u);
     const Box& box = Window.Boxes[0];
@@ -214,9 +216,14 @@ class Download : public ::testing::Test {
     if (failed < NativesFirstIndex) {
       EXPECT_FALSE(fs::exists(Path(failed).parent_path()));
     }
-    // No request after the failed one.
-    EXPECT_EQ(static_cast<int>(Files.Requests().size() + Natives.Requests().size()),
-              failed + (fetched ? 1 : 0));
+    // No request after the failed one, or after the one fetched while it failed.
+    const int requests = static_cast<int>(Files.Requests().size() + Natives.Requests().size());
+    if (fetchedAhead) {
+      EXPECT_GE(requests, failed + 1);
+      EXPECT_LE(requests, failed + 3);
+    } else {
+      EXPECT_EQ(requests, failed + (fetched ? 1 : 0));
+    }
   }
 
   // A file of an earlier install at entry index's place, which a failure must leave whole.
@@ -397,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
         FailingAnswer{27, HttpAnswer(500, "Internal Server Error", "oops"),
                       "HTTP 500 Internal Server Error"},
-        FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a part",
+        FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
                       "the connection was closed before the whole file arrived",
                       ScriptedReply::Then::Close},
         FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}),
@@ -430,10 +437,14 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
-  // Entry 3 never comes: the server goes silent, for longer than anybody would wait.
+  // Half of entry 3 comes, then the server goes silent, for longer than anybody would wait.
   FilesScript = [this](const RecordedRequest& r) {
-    return r.Target == Target(3) ? ScriptedReply{"", ScriptedReply::Then::Stall}
-                                 : ServeGameFiles(r);
+    const std::string& file = Served[3];
+    return r.Target == Target(3)
+               ? ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) +
+                                   "\r\n\r\n" + file.substr(0, file.size() / 2),
+                               ScriptedReply::Then::Stall}
+               : ServeGameFiles(r);
   };
   Timeouts.Receive = 60s;
   Run("1.6.2", 3);
@@ -442,16 +453,76 @@ TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   EXPECT_EQ(Window.Log.size(), 3u);
   EXPECT_TRUE(Window.Boxes.empty());
   EXPECT_FALSE(Window.ButtonEnabled);
+  // No half file, and no temporary file of one.
   std::set<std::string> expected;
   for (int i = 0; i < 3; ++i) expected.insert(fs::relative(Path(i), GameDir).string());
   EXPECT_EQ(FilesBelow(GameDir), expected);
 }
+
+TEST_F(Download, EachLineComesOnceItsFileIsInPlaceEvenWhenTheDiskIsSlowerThanTheNetwork) {
+  const testsupport::WriteFaultGuard slowDisk({.FlushDelay = 20ms});
+  // Each line comes once its file lies in place, whole, under its name.
+  std::vector<int> missingAtItsLine;
+  Window.OnLogLine = [&](const std::string&) {
+    const int index = static_cast<int>(Window.Log.size()) - 1;
+    if (ReadFile(Path(index)) != Served[index]) missingAtItsLine.push_back(index);
+  };
+  Run("1.6.2");
+  EXPECT_EQ(missingAtItsLine, std::vector<int>{});
+  ASSERT_EQ(Window.Log.size(), 28u);
+  for (int i = 0; i < GameFilesCount; ++i)
+    EXPECT_EQ(Window.Log[i], "Скачан " + std::string(GameFileLogName(i)));
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
+  // Every file is in before the box says so.
+  ASSERT_GE(Window.Events.size(), 29u);
+  EXPECT_EQ(Window.Events[28], "box");
+}
+
+// A disk that fails the run: the box names the file that could not be saved, every file
+// fetched before it is in place and reported, and the old file at its place stays whole.
+struct DiskTrouble {
+  const char* Name;
+  platform::WriteFaults Faults;
+};
+
+class DownloadDiskTrouble : public Download, public ::testing::WithParamInterface<DiskTrouble> {};
+
+TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
+  // Entry 6 is large enough to fill the disk; the files before it are not.
+  auto files = StandInFiles();
+  files[6] = testsupport::MixedBytes(3 * 1024 * 1024, 6);
+  SetServed(files);
+  PlaceOldFile(6);
+  const platform::WriteFaults faults = GetParam().Faults;
+  const testsupport::WriteFaultGuard offAfterwards({});
+  // A flush that fails fails for that file only once the files before it are in.
+  Window.OnLogLine = [&](const std::string& line) {
+    if (line == "Скачан " + std::string(GameFileLogName(5))) platform::SetWriteFaults(faults);
+  };
+  if (faults.DiskFullAfter) platform::SetWriteFaults(faults);
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(6);
+  ExpectEndedAt(6, "Cannot write '" + testsupport::TextOf(Path(6)) + "': ", "1.6.2", true,
+                /*fetchedAhead=*/faults.FlushFails);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadDiskTrouble,
+    ::testing::Values(DiskTrouble{"DiskFullMidBody", {.DiskFullAfter = 2 * 1024 * 1024}},
+                      DiskTrouble{"FlushFails", {.FlushFails = true}}),
+    [](const ::testing::TestParamInfo<DiskTrouble>& info) { return std::string(info.param.Name); });
 
 namespace {
 
 std::string WithByteChanged(std::string bytes, std::size_t at) {
   bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
   return bytes;
+}
+
+std::string ChunkHex(std::size_t size) {
+  std::ostringstream hex;
+  hex << std::hex << size;
+  return hex.str();
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
@@ -521,20 +592,19 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredFile{"LibraryAByteTooLong", 5,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
                     [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received more";
+                      return "the server announces " + std::to_string(f.size() + 1) +
+                             " bytes, more than the " + std::to_string(f.size()) +
+                             " the file may have";
                     }},
         AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
-                    [](const std::string& f) {
-                      std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-                      for (int i = 0; i < 100; ++i)
-                        chunks += "400\r\n" + std::string(1024, 'x') + "\r\n";
-                      (void)f;
-                      return ScriptedReply{chunks, ScriptedReply::Then::Stall};
+                    [](const std::string&) {
+                      return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                                           ScriptedReply::Then::Endless,
+                                           "400\r\n" + std::string(1024, 'x') + "\r\n"};
                     },
                     [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received more";
+                      return "the file passed the " + std::to_string(f.size()) +
+                             " bytes it may have";
                     }},
         AlteredFile{"LibraryCutShort", 12,
                     [](const std::string& f) {
@@ -562,10 +632,150 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredFile{"NativeLibraryAByteTooLong", 19,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
                     [](const std::string& f) {
-                      return "differs from jinput-dx8.dll in " + JinputNatives + ": expected " +
-                             std::to_string(f.size()) + " bytes, received more";
+                      return "the server announces " + std::to_string(f.size() + 1) +
+                             " bytes, more than the " + std::to_string(f.size()) +
+                             " the file may have";
+                    }},
+        AlteredFile{"NativeLibraryInChunksAByteTooLong", 20,
+                    [](const std::string& f) {
+                      return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                           ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
+                    },
+                    [](const std::string& f) {
+                      return "the file passed the " + std::to_string(f.size()) +
+                             " bytes it may have";
                     }}),
     [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
+
+namespace {
+
+// A body of entry 3 as a server may frame it, and what the run makes of it: the bytes kept, or
+// the reason it is refused with, the old file staying whole.
+struct FramedBody {
+  const char* Name;
+  bool Checked;  // against the file's sum and size; otherwise only the bound applies
+  std::function<ScriptedReply(const std::string& file)> Answer;
+  std::function<std::string(const std::string& file)> Kept;         // set when kept
+  std::function<std::string(const std::string& file)> Reason = {};  // set when refused
+};
+
+void PrintTo(const FramedBody& row, std::ostream* out) { *out << row.Name; }
+
+class DownloadBody : public Download, public ::testing::WithParamInterface<FramedBody> {};
+
+constexpr std::uint64_t TestBodyLimit = 1024 * 1024;
+
+std::string Chunked(const std::string& bytes, std::size_t chunkSize) {
+  std::string answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (std::size_t at = 0; at < bytes.size(); at += chunkSize) {
+    const std::string chunk = bytes.substr(at, chunkSize);
+    answer += ChunkHex(chunk.size()) + "\r\n" + chunk + "\r\n";
+  }
+  return answer + "0\r\n\r\n";
+}
+
+std::string Same(const std::string& file) { return file; }
+
+}  // namespace
+
+TEST_P(DownloadBody, KeepsARightBodyWhateverItsFramingAndRefusesEveryOther) {
+  const FramedBody& row = GetParam();
+  constexpr int Index = 3;
+  if (!row.Checked) Checks[Index] = FileCheck{};
+  PlaceOldFile(Index);
+  const std::string file = Served[Index];
+  FilesScript = [&](const RecordedRequest& r) {
+    return r.Target == Target(Index) ? row.Answer(file) : ServeGameFiles(r);
+  };
+  Timeouts.Receive = 2s;
+  DownloadJob job = Job("1.6.2");
+  job.UnsizedBodyLimit = TestBodyLimit;
+  Run(std::move(job));
+  if (row.Kept) {
+    ASSERT_EQ(Window.Counter, "(28/28)") << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+    EXPECT_TRUE(ReadFile(Path(Index)) == row.Kept(file));
+    EXPECT_EQ(FilesBelow(Path(Index).parent_path()),
+              std::set<std::string>{std::string(GameFileLogName(Index))});
+    return;
+  }
+  ExpectOldFileKeptAndTakeItAway(Index);
+  ExpectEndedAt(Index, row.Reason(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framings, DownloadBody,
+    ::testing::Values(
+        FramedBody{"RightInManyPieces", true,
+                   [](const std::string& f) { return ScriptedReply{Chunked(f, 3)}; }, Same},
+        FramedBody{
+            "RightUntilClose", true,
+            [](const std::string& f) {
+              return ScriptedReply{"HTTP/1.1 200 OK\r\n\r\n" + f, ScriptedReply::Then::Close};
+            },
+            Same},
+        FramedBody{"LargeUncheckedInChunks", false,
+                   [](const std::string&) {
+                     return ScriptedReply{Chunked(std::string(TestBodyLimit, 'c'), 70000)};
+                   },
+                   [](const std::string&) { return std::string(TestBodyLimit, 'c'); }},
+        FramedBody{
+            "EmptyUnchecked", false,
+            [](const std::string&) { return ScriptedReply{"HTTP/1.1 204 No Content\r\n\r\n"}; },
+            [](const std::string&) { return std::string(); }},
+        FramedBody{"EmptyChecked", true,
+                   [](const std::string&) { return ScriptedReply{OkAnswer("")}; }, nullptr,
+                   [](const std::string& f) {
+                     return "size differs: expected " + std::to_string(f.size()) +
+                            " bytes, received 0 bytes";
+                   }},
+        FramedBody{"ShortUnchecked", false,
+                   [](const std::string& f) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
+                                              std::to_string(f.size() + 10) + "\r\n\r\n" + f,
+                                          ScriptedReply::Then::Close};
+                   },
+                   nullptr,
+                   [](const std::string&) {
+                     return std::string("the connection was closed before the whole file arrived");
+                   }},
+        FramedBody{"LongChunkedChecked", true,
+                   [](const std::string& f) { return ScriptedReply{Chunked(f + "!", 5)}; }, nullptr,
+                   [](const std::string& f) {
+                     return "the file passed the " + std::to_string(f.size()) +
+                            " bytes it may have";
+                   }},
+        FramedBody{"DeclaredBeyondTheLimit", false,
+                   [](const std::string&) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n",
+                                          ScriptedReply::Then::Stall};
+                   },
+                   nullptr,
+                   [](const std::string&) {
+                     return "the server announces 5000000000 bytes, more than the " +
+                            std::to_string(TestBodyLimit) + " the file may have";
+                   }},
+        FramedBody{"EndlessChunksUnchecked", false,
+                   [](const std::string&) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                                          ScriptedReply::Then::Endless,
+                                          "8000\r\n" + std::string(0x8000, 'e') + "\r\n"};
+                   },
+                   nullptr,
+                   [](const std::string&) {
+                     return "the file passed the " + std::to_string(TestBodyLimit) +
+                            " bytes it may have";
+                   }},
+        FramedBody{"EndlessUntilCloseUnchecked", false,
+                   [](const std::string&) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\n\r\n", ScriptedReply::Then::Endless,
+                                          std::string(0x8000, 'e')};
+                   },
+                   nullptr,
+                   [](const std::string&) {
+                     return "the file passed the " + std::to_string(TestBodyLimit) +
+                            " bytes it may have";
+                   }}),
+    [](const ::testing::TestParamInfo<FramedBody>& info) { return std::string(info.param.Name); });
 
 class NativesArchiveTrouble;
 

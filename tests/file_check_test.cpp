@@ -38,7 +38,7 @@ std::string Check(int index, const FileCheck& check, const std::string& gameDir,
     const std::size_t step = pieceSize == 0 ? std::max<std::size_t>(body.size(), 1) : pieceSize;
     for (std::size_t at = 0; at < body.size(); at += step)
       verifier.Received(std::string_view(body).substr(at, step));
-    verifier.Verify(body);
+    verifier.Verify();
   } catch (const std::runtime_error& error) {
     return error.what();
   }

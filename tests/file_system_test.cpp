@@ -91,6 +91,68 @@ TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a-folder", "old.txt"}));
 }
 
+TEST(FileSystemTest, AFileWrittenInPiecesTakesItsPlaceOnlyWhenCommitted) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
+  const fs::path path = folder / "target.bin";
+  WriteFile(path, "old content");
+  const std::string piece(300 * 1024, 'p');
+  {
+    platform::AtomicFileWriter file(TextOf(path));
+    for (int i = 0; i < 4; ++i) file.Write(piece);
+    // Meanwhile the old file is whole and the new one is out of sight.
+    EXPECT_EQ(ReadFile(path), "old content");
+    file.Commit();
+  }
+  EXPECT_TRUE(ReadFile(path) == piece + piece + piece + piece);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"target.bin"});
+
+  // Given up before the commit: nothing changes, nothing is left behind.
+  {
+    platform::AtomicFileWriter file(TextOf(path));
+    file.Write("abandoned");
+  }
+  platform::AtomicFileWriter moved = [&] {
+    platform::AtomicFileWriter file(TextOf(path));
+    file.Write("handed on");
+    return file;
+  }();
+  moved.Discard();
+  EXPECT_TRUE(ReadFile(path) == piece + piece + piece + piece);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"target.bin"});
+}
+
+TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
+  const fs::path path = folder / "target.bin";
+  WriteFile(path, "old content");
+  const std::string prefix = "Cannot write '" + TextOf(path) + "': ";
+  struct Row {
+    const char* Name;
+    platform::WriteFaults Faults;
+  };
+  const Row rows[] = {
+      {"disk full mid-file", {.DiskFullAfter = 1000}},
+      {"disk full from the start", {.DiskFullAfter = 0}},
+      {"flush fails", {.FlushFails = true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const WriteFaultGuard faults(row.Faults);
+    const std::string error = ErrorOf([&] {
+      platform::AtomicFileWriter file(TextOf(path));
+      file.Write(std::string(600, 'a'));
+      file.Write(std::string(600, 'b'));
+      file.Commit();
+    });
+    EXPECT_TRUE(error.starts_with(prefix)) << error;
+    EXPECT_GT(error.size(), prefix.size()) << "the system's reason";
+    EXPECT_EQ(ReadFile(path), "old content");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"target.bin"});
+  }
+}
+
 TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCannot) {
   ScratchFolder scratch;
   const fs::path folder = scratch.Root() / "Игрок";

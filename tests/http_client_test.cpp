@@ -27,10 +27,19 @@ std::string RequestHead(const std::string& target, const std::string& host,
          (cookie.empty() ? "" : "Cookie: " + cookie + "\r\n") + "\r\n";
 }
 
-std::string ErrorOf(HttpClient& client, const std::string& url) {
-  std::string body = "left over";
+// The whole body of url, gathered from its pieces.
+std::string GetBody(HttpClient& client, const std::string& url) {
+  std::string body;
+  client.Get(url, [&body](std::string_view piece) { body += piece; });
+  return body;
+}
+
+std::string ErrorOf(HttpClient& client, const std::string& url,
+                    std::uint64_t maxBodySize = MaxBodySize) {
+  std::string body;
   try {
-    client.Get(url, body);
+    client.Get(
+        url, [&body](std::string_view piece) { body += piece; }, maxBodySize);
   } catch (const std::runtime_error& error) {
     return error.what();
   }
@@ -84,10 +93,10 @@ TEST(ParseHttpUrl, TakesUrlsApart) {
 TEST(HttpClient, SendsExactlyTheRequestLineAndHeadersOnOneConnection) {
   ScriptedHttpServer server;
   HttpClient client;
-  std::string body;
-  client.Get(server.Url("/Minecraft.Download/libraries\\argo\\argo-2.25_fixed.jar"), body);
+  std::string body =
+      GetBody(client, server.Url("/Minecraft.Download/libraries\\argo\\argo-2.25_fixed.jar"));
   EXPECT_EQ(body, BodyFor("/Minecraft.Download/libraries/argo/argo-2.25_fixed.jar"));
-  client.Get(server.Url("/x/second"), body);
+  body = GetBody(client, server.Url("/x/second"));
   EXPECT_EQ(body, BodyFor("/x/second"));
 
   const auto requests = server.Requests();
@@ -108,8 +117,7 @@ TEST(HttpClient, NamesNoPortInHostForPort80) {
     GTEST_SKIP() << "port 80 on 127.0.0.1 is not available to this user";
   }
   HttpClient client;
-  std::string body;
-  client.Get("http://127.0.0.1/Snapshots/natives/lwjgl.dll", body);
+  std::string body = GetBody(client, "http://127.0.0.1/Snapshots/natives/lwjgl.dll");
   ASSERT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(server->Requests()[0].Raw, RequestHead("/Snapshots/natives/lwjgl.dll", "127.0.0.1"));
 }
@@ -117,12 +125,11 @@ TEST(HttpClient, NamesNoPortInHostForPort80) {
 TEST(HttpClient, ClosesTheConnectionWhenTheServerChanges) {
   ScriptedHttpServer first, second;
   HttpClient client;
-  std::string body;
-  client.Get(first.Url("/a"), body);
-  client.Get(first.Url("/b"), body);
-  client.Get(second.Url("/c"), body);
+  std::string body = GetBody(client, first.Url("/a"));
+  body = GetBody(client, first.Url("/b"));
+  body = GetBody(client, second.Url("/c"));
   EXPECT_TRUE(WaitFor([&] { return first.ClosedByClient() == 1; }));
-  client.Get(first.Url("/d"), body);
+  body = GetBody(client, first.Url("/d"));
   EXPECT_EQ(first.Connections(), 2);
   EXPECT_EQ(second.Connections(), 1);
   EXPECT_EQ(body, BodyFor("/d"));
@@ -155,17 +162,15 @@ TEST(HttpClient, TakesEveryFramingOfASuccessBody) {
       return ScriptedHttpServer::ServeEverything(request);
     });
     HttpClient client;
-    std::string body = "old contents";
-    // Whatever the framing, the observer sees the body itself, each byte once.
+    // Whatever the framing, the receiver sees the body itself, each byte once.
     std::string seen;
-    client.Get(server.Url("/file"), body, [&](std::string_view piece) {
+    client.Get(server.Url("/file"), [&](std::string_view piece) {
       EXPECT_FALSE(piece.empty()) << row.Name;
       seen += piece;
     });
-    EXPECT_EQ(body, row.Body) << row.Name;
     EXPECT_EQ(seen, row.Body) << row.Name;
     // The answer was read to its end: the next one comes through whole.
-    client.Get(server.Url("/next"), body);
+    const std::string body = GetBody(client, server.Url("/next"));
     EXPECT_EQ(body, BodyFor("/next")) << row.Name;
     EXPECT_EQ(server.Connections(), row.After == ScriptedReply::Then::Close ? 2 : 1) << row.Name;
   }
@@ -213,6 +218,66 @@ TEST(HttpClient, RefusesABodyCutShort) {
   }
 }
 
+TEST(HttpClient, StopsEveryBodyAtItsBound) {
+  constexpr std::uint64_t Bound = 3 * 1024 * 1024 + 5;
+  const std::string exact(Bound, 'x');
+  // Framing of an endless body: chunks, or bytes until a close that never comes.
+  const std::string chunk = "100000\r\n" + std::string(0x100000, 'y') + "\r\n";
+  struct Row {
+    std::string Name;
+    ScriptedReply Reply;
+    std::string Error;  // empty: the body is taken whole
+    bool AnyBody;       // whether any of it may reach the receiver before the refusal
+  };
+  const Row rows[] = {
+      {"length at the bound", {OkAnswer(exact)}, "", true},
+      {"chunked at the bound",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n300005\r\n" + exact +
+        "\r\n0\r\n\r\n"},
+       "",
+       true},
+      {"declared beyond the bound",
+       {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(Bound + 1) + "\r\n\r\n" + exact +
+            "z",
+        ScriptedReply::Then::Keep},
+       "the server announces 3145734 bytes, more than the 3145733 the file may have",
+       false},
+      {"declared far beyond, nothing sent",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", ScriptedReply::Then::Stall},
+       "the server announces 99999999999 bytes",
+       false},
+      {"endless chunked",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", ScriptedReply::Then::Endless,
+        chunk},
+       "the file passed the 3145733 bytes it may have",
+       true},
+      {"endless until close",
+       {"HTTP/1.1 200 OK\r\n\r\n", ScriptedReply::Then::Endless, std::string(65536, 'z')},
+       "the file passed the 3145733 bytes it may have",
+       true},
+  };
+  for (const Row& row : rows) {
+    ScriptedHttpServer server([&](const RecordedRequest&) { return row.Reply; });
+    HttpClient client({.Connect = 5s, .Receive = 5s});
+    std::uint64_t received = 0;
+    std::string error;
+    try {
+      client.Get(
+          server.Url("/file"), [&](std::string_view piece) { received += piece.size(); }, Bound);
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    if (row.Error.empty()) {
+      EXPECT_EQ(error, "") << row.Name;
+      EXPECT_EQ(received, Bound) << row.Name;
+      continue;
+    }
+    EXPECT_NE(error.find(row.Error), std::string::npos) << row.Name << ": " << error;
+    // Nothing beyond the bound is ever handed on, and an announced excess not even a byte.
+    EXPECT_LE(received, row.AnyBody ? Bound : 0) << row.Name;
+  }
+}
+
 TEST(HttpClient, SendsCookiesBackToTheServerThatSetThemOnly) {
   ScriptedHttpServer setter([](const RecordedRequest& request) {
     if (request.Target == "/login")
@@ -225,13 +290,12 @@ TEST(HttpClient, SendsCookiesBackToTheServerThatSetThemOnly) {
   });
   ScriptedHttpServer other;
   HttpClient client;
-  std::string body;
-  client.Get(setter.Url("/before"), body);
-  client.Get(setter.Url("/login"), body);
-  client.Get(setter.Url("/after"), body);
-  client.Get(setter.Url("/renew"), body);
-  client.Get(setter.Url("/later"), body);
-  client.Get(other.Url("/elsewhere"), body);
+  std::string body = GetBody(client, setter.Url("/before"));
+  body = GetBody(client, setter.Url("/login"));
+  body = GetBody(client, setter.Url("/after"));
+  body = GetBody(client, setter.Url("/renew"));
+  body = GetBody(client, setter.Url("/later"));
+  body = GetBody(client, other.Url("/elsewhere"));
 
   const std::string host = "127.0.0.1:" + std::to_string(setter.Port());
   const auto requests = setter.Requests();
@@ -250,16 +314,17 @@ TEST(HttpClient, TakesABodyLargerThanBeastsDefaultLimit) {
   const std::string answer = OkAnswer(large);
   ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{answer}; });
   HttpClient client;
-  std::string body;
   std::string seen;
+  std::size_t largestPiece = 0;
   int pieces = 0;
-  client.Get(server.Url("/large"), body, [&](std::string_view piece) {
+  client.Get(server.Url("/large"), [&](std::string_view piece) {
     seen += piece;
+    largestPiece = std::max(largestPiece, piece.size());
     ++pieces;
   });
-  EXPECT_TRUE(body == large) << "got " << body.size() << " bytes";
   EXPECT_TRUE(seen == large) << "saw " << seen.size() << " bytes";
-  EXPECT_GT(pieces, 1) << "shown as it arrived, not once at the end";
+  EXPECT_GT(pieces, 1) << "handed on as it arrived, not once at the end";
+  EXPECT_LE(largestPiece, std::size_t{1} << 20) << "no more than a megabyte held at a time";
 }
 
 TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
@@ -279,21 +344,18 @@ TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
       return ScriptedHttpServer::ServeEverything(request);
     });
     HttpClient client;
-    std::string body = "old contents";
     try {
-      client.Get(server.Url("/file"), body, [](std::string_view) {
+      client.Get(server.Url("/file"), [](std::string_view) {
         throw std::length_error("more bytes than the file may have");
       });
       ADD_FAILURE() << row.Name << ": no error";
     } catch (const std::length_error& error) {
       EXPECT_STREQ(error.what(), "more bytes than the file may have") << row.Name;
     }
-    EXPECT_TRUE(body.empty()) << row.Name;
     // The rest of that answer is never taken for the next one: that comes on a connection
     // of its own. (Closed with unread bytes, the first one ends in a reset rather than an
     // orderly close, so the server cannot be asked whether the client closed it.)
-    client.Get(server.Url("/next"), body);
-    EXPECT_EQ(body, BodyFor("/next")) << row.Name;
+    EXPECT_EQ(GetBody(client, server.Url("/next")), BodyFor("/next")) << row.Name;
     EXPECT_EQ(server.Connections(), 2) << row.Name;
   }
 }
@@ -340,9 +402,8 @@ TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {
     return ScriptedHttpServer::ServeEverything(request);
   });
   HttpClient client;
-  std::string body;
-  client.Get(server.Url("/first"), body);
-  client.Get(server.Url("/second"), body);
+  std::string body = GetBody(client, server.Url("/first"));
+  body = GetBody(client, server.Url("/second"));
   EXPECT_EQ(body, BodyFor("/second"));
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -357,8 +418,7 @@ TEST(HttpClient, SendsNoThirdTimeAndNeverRepeatsOnAFreshConnection) {
     return ScriptedReply{"", ScriptedReply::Then::Close};
   });
   HttpClient client;
-  std::string body;
-  client.Get(dropsAll.Url("/first"), body);
+  std::string body = GetBody(client, dropsAll.Url("/first"));
   EXPECT_NE(ErrorOf(client, dropsAll.Url("/second")).find("without an answer"), std::string::npos);
   EXPECT_EQ(dropsAll.Requests().size(), 3u);
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/ReadWhole.h"
 #include "platform/posix/SystemError.h"
@@ -105,6 +106,8 @@ std::string ReadFile(const std::string& path, std::size_t maxSize) {
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), NewFolderMode) == 0; }
 
+bool RemoveEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
 bool CreateFolderPath(const std::string& path, unsigned mode) {
   if (path.empty()) return false;
   // Level by level from the top, so each one made gets the mode asked for.
@@ -117,48 +120,99 @@ bool CreateFolderPath(const std::string& path, unsigned mode) {
   return IsFolder(path);
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+struct AtomicFileWriter::Impl {
+  std::string Path;
+  std::string Folder;
+  std::string Temporary;
+  int Fd = -1;
+  std::uint64_t Written = 0;
+  bool Done = false;  // committed or abandoned: the temporary file is gone either way
+
+  [[noreturn]] void Fail(int error) {
+    Abandon();
+    FailWrite(Path, error);
+  }
+
+  void Abandon() {
+    if (Done) return;
+    Done = true;
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
+    ::unlink(Temporary.c_str());
+  }
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, unsigned mode)
+    : Impl_(std::make_unique<Impl>()) {
+  Impl& file = *Impl_;
+  file.Path = path;
   const std::size_t slash = path.rfind(PathSeparator);
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? std::string(1, PathSeparator)
-                                                        : path.substr(0, slash);
+  file.Folder = slash == std::string::npos ? "."
+                : slash == 0               ? std::string(1, PathSeparator)
+                                           : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") FailWrite(path, EISDIR);
 
   // The temporary file lives beside the target, so the rename never crosses file systems; its
   // name starts with "." so that a copy left by a crash lists as hidden, and ends in ".tmp" so
   // that nobody mistakes it for the file it was meant to become.
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < TemporaryNameAttempts && fd < 0; ++attempt) {
-    temporary = folder + PathSeparator + "." + name.substr(0, MaxNameInTemporary) + "." +
-                RandomSuffix() + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                static_cast<mode_t>(mode));
-    if (fd < 0 && errno != EEXIST) FailWrite(path, errno);
+  for (int attempt = 0; attempt < TemporaryNameAttempts && file.Fd < 0; ++attempt) {
+    file.Temporary = file.Folder + PathSeparator + "." + name.substr(0, MaxNameInTemporary) + "." +
+                     RandomSuffix() + ".tmp";
+    file.Fd = ::open(file.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     static_cast<mode_t>(mode));
+    if (file.Fd < 0 && errno != EEXIST) FailWrite(path, errno);
   }
-  if (fd < 0) FailWrite(path, EEXIST);
-
-  int error = 0;
-  bool written = WriteAll(fd, bytes, error);
-  if (written && ::fsync(fd) != 0) {
-    error = errno;
-    written = false;
-  }
-  // Linux closes the descriptor even when close reports EINTR, and the data is already synced.
-  if (::close(fd) != 0 && written && errno != EINTR) {
-    error = errno;
-    written = false;
-  }
-  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    FailWrite(path, error);
-  }
-  SyncFolder(folder);
+  if (file.Fd < 0) FailWrite(path, EEXIST);
 }
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (Impl_) Impl_->Abandon();
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    if (Impl_) Impl_->Abandon();
+    Impl_ = std::move(other.Impl_);
+  }
+  return *this;
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  Impl& file = *Impl_;
+  if (file.Done) throw std::logic_error("write to a finished file: " + file.Path);
+  int error = 0;
+  const std::optional<std::uint64_t> diskFullAfter = CurrentWriteFaults().DiskFullAfter;
+  if (diskFullAfter && file.Written + bytes.size() > *diskFullAfter) {
+    // As a full disk does: what fits goes in, then the write fails.
+    (void)WriteAll(file.Fd,
+                   bytes.substr(0, *diskFullAfter - std::min(file.Written, *diskFullAfter)), error);
+    file.Fail(ENOSPC);
+  }
+  if (!WriteAll(file.Fd, bytes, error)) file.Fail(error);
+  file.Written += bytes.size();
+}
+
+void AtomicFileWriter::Commit() {
+  Impl& file = *Impl_;
+  if (file.Done) throw std::logic_error("commit of a finished file: " + file.Path);
+  const WriteFaults faults = CurrentWriteFaults();
+  if (faults.FlushDelay.count() > 0) std::this_thread::sleep_for(faults.FlushDelay);
+  if (faults.FlushFails) file.Fail(EIO);
+  if (::fsync(file.Fd) != 0) file.Fail(errno);
+  // Linux closes the descriptor even when close reports EINTR, and the data is already synced.
+  const int closed = ::close(file.Fd);
+  file.Fd = -1;
+  if (closed != 0 && errno != EINTR) file.Fail(errno);
+  if (::rename(file.Temporary.c_str(), file.Path.c_str()) != 0) file.Fail(errno);
+  file.Done = true;
+  SyncFolder(file.Folder);
+}
+
+void AtomicFileWriter::Discard() { Impl_->Abandon(); }
+
+const std::string& AtomicFileWriter::Path() const { return Impl_->Path; }
 
 }  // namespace platform

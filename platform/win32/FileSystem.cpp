@@ -116,6 +116,10 @@ bool CreateFolder(const std::string& path) {
   return CreateDirectoryW(win32::Widen(path).c_str(), nullptr) != 0;
 }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  return RemoveDirectoryW(win32::Widen(path).c_str()) != 0;
+}
+
 bool CreateFolderPath(const std::string& path, unsigned) {
   if (path.empty()) return false;
   for (std::size_t end = FirstLevelEnd(path); end < path.size(); ++end) {
@@ -127,7 +131,31 @@ bool CreateFolderPath(const std::string& path, unsigned) {
   return IsFolder(path);
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned) {
+struct AtomicFileWriter::Impl {
+  std::string Path;
+  std::wstring Temporary;
+  HANDLE File = INVALID_HANDLE_VALUE;
+  std::uint64_t Written = 0;
+  bool Done = false;  // committed or abandoned: the temporary file is gone either way
+
+  [[noreturn]] void Fail(DWORD error) {
+    Abandon();
+    FailWrite(Path, error);
+  }
+
+  void Abandon() {
+    if (Done) return;
+    Done = true;
+    if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+    File = INVALID_HANDLE_VALUE;
+    DeleteFileW(Temporary.c_str());
+  }
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, unsigned)
+    : Impl_(std::make_unique<Impl>()) {
+  Impl& file = *Impl_;
+  file.Path = path;
   std::size_t slash = path.size();
   while (slash > 0 && !IsSeparator(path[slash - 1])) --slash;
   const std::string folder = path.substr(0, slash);  // with its separator, or empty
@@ -138,35 +166,64 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
   // starts with "." and ends in ".tmp", so that a copy left by a crash is never taken for the
   // file it was meant to become. It gets no hidden attribute: the move would carry that over
   // to the file itself.
-  std::wstring temporary;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < TemporaryNameAttempts && file == INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < TemporaryNameAttempts && file.File == INVALID_HANDLE_VALUE;
        ++attempt) {
-    temporary = win32::Widen(folder + "." + name.substr(0, MaxNameInTemporary) + "." +
-                             RandomSuffix() + ".tmp");
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+    file.Temporary = win32::Widen(folder + "." + name.substr(0, MaxNameInTemporary) + "." +
+                                  RandomSuffix() + ".tmp");
+    file.File = CreateFileW(file.Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file.File == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
       FailWrite(path, GetLastError());
   }
-  if (file == INVALID_HANDLE_VALUE) FailWrite(path, ERROR_FILE_EXISTS);
-
-  DWORD error = ERROR_SUCCESS;
-  bool written = WriteAll(file, bytes, error);
-  if (written && !FlushFileBuffers(file)) {
-    error = GetLastError();
-    written = false;
-  }
-  CloseHandle(file);
-  if (written && !MoveFileExW(temporary.c_str(), win32::Widen(path).c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = GetLastError();
-    written = false;
-  }
-  if (!written) {
-    DeleteFileW(temporary.c_str());
-    FailWrite(path, error);
-  }
+  if (file.File == INVALID_HANDLE_VALUE) FailWrite(path, ERROR_FILE_EXISTS);
 }
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (Impl_) Impl_->Abandon();
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    if (Impl_) Impl_->Abandon();
+    Impl_ = std::move(other.Impl_);
+  }
+  return *this;
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  Impl& file = *Impl_;
+  if (file.Done) throw std::logic_error("write to a finished file: " + file.Path);
+  DWORD error = ERROR_SUCCESS;
+  const std::optional<std::uint64_t> diskFullAfter = CurrentWriteFaults().DiskFullAfter;
+  if (diskFullAfter && file.Written + bytes.size() > *diskFullAfter) {
+    // As a full disk does: what fits goes in, then the write fails.
+    (void)WriteAll(file.File,
+                   bytes.substr(0, *diskFullAfter - std::min(file.Written, *diskFullAfter)), error);
+    file.Fail(ERROR_DISK_FULL);
+  }
+  if (!WriteAll(file.File, bytes, error)) file.Fail(error);
+  file.Written += bytes.size();
+}
+
+void AtomicFileWriter::Commit() {
+  Impl& file = *Impl_;
+  if (file.Done) throw std::logic_error("commit of a finished file: " + file.Path);
+  const WriteFaults faults = CurrentWriteFaults();
+  if (faults.FlushDelay.count() > 0) Sleep(static_cast<DWORD>(faults.FlushDelay.count()));
+  if (faults.FlushFails) file.Fail(ERROR_WRITE_FAULT);
+  if (!FlushFileBuffers(file.File)) file.Fail(GetLastError());
+  CloseHandle(file.File);
+  file.File = INVALID_HANDLE_VALUE;
+  if (!MoveFileExW(file.Temporary.c_str(), win32::Widen(file.Path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    file.Fail(GetLastError());
+  file.Done = true;
+}
+
+void AtomicFileWriter::Discard() { Impl_->Abandon(); }
+
+const std::string& AtomicFileWriter::Path() const { return Impl_->Path; }
 
 }  // namespace platform

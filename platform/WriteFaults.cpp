@@ -1,0 +1,24 @@
+#include <mutex>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex FaultsLock;
+WriteFaults Faults;
+
+}  // namespace
+
+void SetWriteFaults(const WriteFaults& faults) {
+  const std::lock_guard lock(FaultsLock);
+  Faults = faults;
+}
+
+WriteFaults CurrentWriteFaults() {
+  const std::lock_guard lock(FaultsLock);
+  return Faults;
+}
+
+}  // namespace platform
