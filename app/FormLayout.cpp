@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/core/SettingsStore.h"
+#include "download/Manifest.h"
 
 using enum ControlId;
 using enum ControlKind;
@@ -17,7 +18,7 @@ const std::array<ControlSpec, ControlCount> FormControls = {{
     {Label3, "Label3", Label, 24, 232, 46, 13, "RAM-Min:", {}},
     {Label4, "Label4", Label, 24, 259, 50, 13, "RAM-Max:", {}},
     {Label6, "Label6", Label, 16, 135, 39, 13, "Версия:", {}},
-    {Label8, "Label8", Label, 144, 378, 37, 13, "(0/28)", {}, false, /*Bold=*/true},
+    {Label8, "Label8", Label, 144, 378, 37, 13, EmptyCounterText, {}, false, /*Bold=*/true},
     {Button2, "Button2", PushButton, 183, 229, 115, 48, "Сохранить настройки", 0},
     {Button3, "Button3", PushButton, 16, 16, 145, 41, "MinePath", 1},
     {Button4, "Button4", PushButton, 167, 16, 145, 41, "MyPath", 2},

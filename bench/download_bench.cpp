@@ -48,8 +48,8 @@ constexpr std::size_t LinkBytesPerSecond = 100'000'000 / 8;
 // The sizes of the real set: the published ones, and for the native libraries, which publish
 // none, estimates of the same order as the libraries themselves.
 std::size_t RealSize(int index) {
-  constexpr std::size_t NativeSizes[GameFilesCount - NativesFirstIndex] = {
-      64'000, 66'000, 350'000, 400'000, 220'000, 250'000, 60'000, 62'000, 50'000};
+  constexpr std::size_t NativeSizes[] = {64'000,  66'000, 350'000, 400'000, 220'000,
+                                         250'000, 60'000, 62'000,  50'000};
   return index < NativesFirstIndex ? PublishedSums[index].Size
                                    : NativeSizes[index - NativesFirstIndex];
 }

@@ -23,10 +23,11 @@ struct FileCheck {
   friend bool operator==(const FileCheck&, const FileCheck&) = default;
 };
 
-// A check for each of the 28 entries, in manifest order.
+// A check for each entry, in manifest order.
 using FileChecks = std::array<FileCheck, GameFilesCount>;
 
-// The published sums and sizes for the first group; each native library against its archive.
+// The published sums and sizes for the first group; each fetched native library against its
+// archive. An unpacked one needs none: its archive was checked, and its member's CRC is.
 constexpr FileChecks PublishedFileChecks() {
   FileChecks checks{};
   for (int index = 0; index < NativesFirstIndex; ++index) {
@@ -34,7 +35,8 @@ constexpr FileChecks PublishedFileChecks() {
     checks[index].Size = PublishedSums[index].Size;
   }
   for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
-    checks[index].ArchiveIndex = NativesArchiveIndex(index);
+    if (GameFiles[index].Source == GameFileSource::NativesServer)
+      checks[index].ArchiveIndex = GameFiles[index].Archive;
   return checks;
 }
 

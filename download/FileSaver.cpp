@@ -15,7 +15,10 @@ FileSaver::~FileSaver() {
 
 void FileSaver::Save(int index, platform::AtomicFileWriter file) {
   {
-    const std::lock_guard lock(Lock_);
+    std::unique_lock lock(Lock_);
+    // One file in the saver's hands at a time: the next fetch overlaps its flush, no more, so
+    // a file that cannot be saved ends the run before further requests go out.
+    Changed_.wait(lock, [this] { return Failure_ || (Queue_.empty() && !Busy_); });
     ThrowIfFailedLocked();
     Queue_.emplace_back(index, std::move(file));
   }

@@ -33,7 +33,8 @@ class FileSaver {
   FileSaver(const FileSaver&) = delete;
   FileSaver& operator=(const FileSaver&) = delete;
 
-  // Hands over file, complete and checked, to be put in place.
+  // Hands over file, complete and checked, to be put in place, once the file handed over before
+  // it is in place.
   void Save(int index, platform::AtomicFileWriter file);
   // Waits until every file handed over is in place and its saved call has returned.
   void Finish();

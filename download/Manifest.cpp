@@ -7,38 +7,6 @@
 #include "download/HttpClient.h"
 #include "platform/FileSystem.h"
 
-const std::array<std::string_view, GameFilesCount> GameFiles = {
-    "libraries\\argo\\argo\\2.25_fixed\\argo-2.25_fixed.jar",
-    "libraries\\com\\google\\code\\gson\\gson\\2.2.2\\gson-2.2.2.jar",
-    "libraries\\com\\google\\guava\\guava\\14.0\\guava-14.0.jar",
-    "libraries\\com\\paulscode\\codecjorbis\\20101023\\codecjorbis-20101023.jar",
-    "libraries\\com\\paulscode\\codecwav\\20101023\\codecwav-20101023.jar",
-    "libraries\\com\\paulscode\\libraryjavasound\\20101123\\libraryjavasound-20101123.jar",
-    "libraries\\com\\paulscode\\librarylwjglopenal\\20100824\\librarylwjglopenal-20100824.jar",
-    "libraries\\com\\paulscode\\soundsystem\\20120107\\soundsystem-20120107.jar",
-    "libraries\\commons-io\\commons-io\\2.4\\commons-io-2.4.jar",
-    "libraries\\net\\java\\jinput\\jinput\\2.0.5\\jinput-2.0.5.jar",
-    "libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\jinput-platform-2.0.5-natives-windows."
-    "jar",
-    "libraries\\net\\java\\jutils\\jutils\\1.0.0\\jutils-1.0.0.jar",
-    "libraries\\net\\sf\\jopt-simple\\jopt-simple\\4.5\\jopt-simple-4.5.jar",
-    "libraries\\org\\apache\\commons\\commons-lang3\\3.1\\commons-lang3-3.1.jar",
-    "libraries\\org\\bouncycastle\\bcprov-jdk15on\\1.47\\bcprov-jdk15on-1.47.jar",
-    "libraries\\org\\lwjgl\\lwjgl\\lwjgl\\2.9.0\\lwjgl-2.9.0.jar",
-    "libraries\\org\\lwjgl\\lwjgl\\lwjgl-platform\\2.9.0\\lwjgl-platform-2.9.0-natives-windows.jar",
-    "libraries\\org\\lwjgl\\lwjgl\\lwjgl_util\\2.9.0\\lwjgl_util-2.9.0.jar",
-    "versions\\1.6.2\\1.6.2.jar",
-    "jinput-dx8.dll",
-    "jinput-dx8_64.dll",
-    "OpenAL32.dll",
-    "OpenAL64.dll",
-    "lwjgl.dll",
-    "lwjgl64.dll",
-    "jinput-raw.dll",
-    "jinput-raw_64.dll",
-    "jinput-wintab.dll",
-};
-
 std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
 std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
 
@@ -110,8 +78,12 @@ void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
 
 std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
                         std::string_view nativesBaseUrl) {
-  std::string url(index < NativesFirstIndex ? gameFilesBaseUrl : nativesBaseUrl);
-  url += GameFiles.at(index);
+  const GameFile& file = GameFiles.at(index);
+  if (file.Source == GameFileSource::NativesArchive)
+    throw std::logic_error(std::string(file.Stored) + " is unpacked, not fetched");
+  std::string url(file.Source == GameFileSource::GameFileServer ? gameFilesBaseUrl
+                                                                : nativesBaseUrl);
+  url += file.Stored;
   return url;
 }
 
@@ -126,15 +98,17 @@ std::string NativesFolder(const std::string& gameDir, const std::string& version
 }
 
 std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version) {
-  const std::string name = WithSystemSeparators(GameFiles.at(index));
-  if (index < NativesFirstIndex) return gameDir + platform::PathSeparator + name;
+  const GameFile& file = GameFiles.at(index);
+  const std::string name = WithSystemSeparators(file.Stored);
+  if (file.Source == GameFileSource::GameFileServer)
+    return gameDir + platform::PathSeparator + name;
   return NativesFolder(gameDir, version) + platform::PathSeparator + name;
 }
 
 std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) {
   std::vector<std::string> folders;
-  if (index >= NativesFirstIndex) return folders;
-  std::string_view stored = GameFiles.at(index);
+  if (GameFiles.at(index).Source != GameFileSource::GameFileServer) return folders;
+  std::string_view stored = GameFiles.at(index).Stored;
   // Outermost first: each folder can only be made once its parent exists.
   for (std::size_t at = stored.find(StoredSeparator); at != std::string_view::npos;
        at = stored.find(StoredSeparator, at + 1))
@@ -144,7 +118,7 @@ std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) 
 }
 
 std::string_view GameFileLogName(int index) {
-  std::string_view stored = GameFiles.at(index);
+  std::string_view stored = GameFiles.at(index).Stored;
   const std::size_t last = stored.rfind(StoredSeparator);
   return last == std::string_view::npos ? stored : stored.substr(last + 1);
 }

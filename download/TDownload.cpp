@@ -9,6 +9,7 @@
 #include "anim/HandOff.h"
 #include "download/FileSaver.h"
 #include "download/Manifest.h"
+#include "download/ZipArchive.h"
 #include "platform/FileSystem.h"
 #include "platform/ThreadPriority.h"
 
@@ -74,7 +75,8 @@ bool TDownload::FetchAll() {
         // first native library cannot be written.
         platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
       }
-      platform::AtomicFileWriter file = Fetch(client, saver, index);
+      platform::AtomicFileWriter file =
+          IsUnpacked(index) ? Unpack(index) : Fetch(client, saver, index);
       if (WindowGone()) return false;
       saver.Save(index, std::move(file));
     }
@@ -95,7 +97,8 @@ bool TDownload::FetchAll() {
   if (WindowGone()) return false;
 
   const std::string text =
-      FailedTextPrefix + std::string(GameFileLogName(failure->first)) + "\n" + failure->second;
+      (IsUnpacked(failure->first) ? UnpackFailedTextPrefix : FailedTextPrefix) +
+      std::string(GameFileLogName(failure->first)) + "\n" + failure->second;
   client.Close();
   // The run ends here; what is saved stays, and the window keeps its height and log so the
   // user sees how far it got. The button must work again, or no retry is possible.
@@ -145,10 +148,38 @@ platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver
   return std::move(*file);
 }
 
+platform::AtomicFileWriter TDownload::Unpack(int index) {
+  // The archive lies in the game folder, fetched and checked earlier in the run. Only the
+  // library itself leaves it, found by its exact name at the archive's root: no other member,
+  // nothing with a folder in its name.
+  const GameFile& library = GameFiles[index];
+  const std::string archiveName(GameFileLogName(library.Archive));
+  const std::string bytes = platform::ReadFile(
+      GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version), MaxNativesArchiveSize);
+  std::string content;
+  bool found = false;
+  try {
+    const ZipArchive archive(bytes);
+    if (const ZipEntry* member = archive.Find(library.Stored)) {
+      found = true;
+      content = archive.Extract(*member, MaxNativeLibrarySize);
+    }
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error("the archive " + archiveName + " is damaged: " + error.what());
+  }
+  if (!found)
+    throw std::runtime_error("the archive " + archiveName + " holds no " +
+                             std::string(library.Stored));
+  platform::AtomicFileWriter file(GameFileLocalPath(index, Job_.GameDir, Job_.Version));
+  file.Write(content);
+  return file;
+}
+
 void TDownload::ReportSaved(int index) {
   FileIndex = static_cast<std::uint8_t>(index);
   Percent = static_cast<std::uint8_t>(ProgressPercent(index));
-  LogLine = LogLinePrefix + std::string(GameFileLogName(index));
+  LogLine = (IsUnpacked(index) ? UnpackedLinePrefix : LogLinePrefix) +
+            std::string(GameFileLogName(index));
   Synchronize([this] { UpdateProgress(); });
 }
 

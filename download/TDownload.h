@@ -25,7 +25,8 @@ struct DownloadJob {
   std::uint64_t UnsizedBodyLimit = MaxBodySize;
 };
 
-// The download worker: fetches the 28 game files in manifest order, checks each against its
+// The download worker: fetches the game files in manifest order (unpacking the native libraries
+// from their archives where the system's list says so), checks each against its
 // expected sum, size or archive as it arrives, saves each, reports each in the window's log,
 // bar and counter, shows the completion box and then shrinks the window back. A fetch, a check
 // or a write that fails ends the run at that file with an error box, and the download button
@@ -54,6 +55,8 @@ class TDownload : public TThread {
   // Fetches entry index into a temporary file beside its place and checks it; the file is
   // whole and checked when returned, to be put in place by the saver.
   platform::AtomicFileWriter Fetch(HttpClient& client, FileSaver& saver, int index);
+  // Takes the native library of entry index out of its archive in the game folder.
+  platform::AtomicFileWriter Unpack(int index);
   // Reports entry index in the window once it is in place; runs on the saver's thread.
   void ReportSaved(int index);
 
@@ -65,16 +68,19 @@ class TDownload : public TThread {
   const DownloadJob Job_;
 };
 
-// The bar's position after entry index: index × 100 / 27 rounded to the nearest whole number
-// (no entry falls halfway), so the first file leaves it at 0 and the last brings it to 100.
+// The bar's position after entry index: index × 100 / (the list's last index) rounded to the
+// nearest whole number, halves up, so the first file leaves it at 0 and the last brings it to
+// 100.
 int ProgressPercent(int index);
 
-// The counter after entry index: "(index + 1/28)". The total is fixed text.
+// The counter after entry index: "(index + 1/total)", the total of this system's list.
 std::string CounterText(int index);
 
 // The texts of the boxes the worker shows.
 inline constexpr const char* DoneText = "Загрузка завершена";
 inline constexpr const char* DoneCaption = "Успешно";
 inline constexpr const char* FailedTextPrefix = "Не удалось скачать ";
+inline constexpr const char* UnpackFailedTextPrefix = "Не удалось распаковать ";
 inline constexpr const char* FailedCaption = "Ошибка!";
 inline constexpr const char* LogLinePrefix = "Скачан ";
+inline constexpr const char* UnpackedLinePrefix = "Распакован ";

@@ -2,7 +2,7 @@
 
 // A real static file server for end-to-end runs: Debian's nginx, started without root on two
 // free loopback ports with a configuration of its own in a scratch folder, serving a
-// generated mirror of the 28 game files under the two servers' paths, with real natives
+// generated mirror of the game files under the two servers' paths, with real natives
 // archives, and the checks that mirror passes.
 
 #include <arpa/inet.h>
@@ -54,12 +54,13 @@ inline FileChecks WriteMirror(const fs::path& root, const std::function<std::siz
   FileChecks checks;
   for (int index = 0; index < GameFilesCount; ++index) {
     const std::string bytes = testfiles::MirrorFile(index, sizeOf);
+    checks[index] = testfiles::CheckOf(index, bytes);
+    if (IsUnpacked(index)) continue;  // the download takes it from its archive
     const fs::path path = MirrorPath(root, index);
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write the mirror file " + path.string());
-    checks[index] = testfiles::CheckOf(index, bytes);
   }
   GameFileChecks = checks;
   return checks;

@@ -1,9 +1,9 @@
 #pragma once
 
-// A stand-in for the 28 game files that passes the download's checks the way the real set
-// does: the two natives archives are real zip archives that hold the nine native libraries at
-// their root, and every file of the first group has the check of its own bytes. Test servers
-// serve such a set, and the tests hand its checks to the download in place of the published
+// A stand-in for the game files of this system's list that passes the download's checks the
+// way the real set does: the two natives archives are real zip archives that hold the native
+// libraries at their root, and every file of the first group has the check of its own bytes. Test
+// servers serve such a set, and the tests hand its checks to the download in place of the published
 // ones.
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace testfiles {
 // True for the entries that are natives archives.
 inline bool IsNativesArchive(int index) {
   for (int native = NativesFirstIndex; native < GameFilesCount; ++native)
-    if (NativesArchiveIndex(native) == index) return true;
+    if (GameFiles[native].Archive == index) return true;
   return false;
 }
 
@@ -37,21 +37,22 @@ inline std::string NativesArchive(int archiveIndex,
   std::vector<testzip::Member> members = {
       {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n", false}};
   for (int native = NativesFirstIndex; native < GameFilesCount; ++native)
-    if (NativesArchiveIndex(native) == archiveIndex)
+    if (GameFiles[native].Archive == archiveIndex)
       members.push_back({std::string(GameFileLogName(native)), nativeBytes(native)});
   if (!filler.empty()) members.push_back({"filler.bin", filler, false});
   return testzip::Archive(members);
 }
 
 // What entry index must be when bytes are what the test serves for it: their own sum and size
-// for the first group; for a native library, the same bytes as its archive holds.
+// for the first group; for a fetched native library, the same bytes as its archive holds; an
+// unpacked one is not checked but by its archive.
 inline FileCheck CheckOf(int index, std::string_view bytes) {
   FileCheck check;
   if (index < NativesFirstIndex) {
     check.Sha1Sum = Sha1Of(bytes);
     check.Size = bytes.size();
-  } else {
-    check.ArchiveIndex = NativesArchiveIndex(index);
+  } else if (!IsUnpacked(index)) {
+    check.ArchiveIndex = GameFiles[index].Archive;
   }
   return check;
 }

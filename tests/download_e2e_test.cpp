@@ -58,7 +58,7 @@ struct Window {
 
 // Sizes that differ from file to file, a few beyond one read buffer, one empty.
 std::size_t MirrorSize(int index) {
-  if (index == 25) return 0;
+  if (index == 20) return 0;
   return static_cast<std::size_t>(index) * 37'411 + 1'000;
 }
 
@@ -120,16 +120,31 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(TThread::RunningCount(), 0) << "the workers did not end in time";
 
-  for (int i = 0; i < GameFilesCount; ++i)
-    EXPECT_TRUE(mirror::SameBytes(mirror::MirrorPath(mirrorRoot, i),
-                                  GameFileLocalPath(i, gameDir.string(), "1.6.2")))
-        << GameFiles[i];
+  // The archives as the mirror has them; the six Linux libraries as their archives hold them.
+  for (int i = 0; i < GameFilesCount; ++i) {
+    const std::string local = GameFileLocalPath(i, gameDir.string(), "1.6.2");
+    if (IsUnpacked(i)) {
+      EXPECT_TRUE(testsupport::ReadFile(local) == testfiles::MirrorFile(i, MirrorSize))
+          << GameFileLogName(i);
+    } else {
+      EXPECT_TRUE(mirror::SameBytes(mirror::MirrorPath(mirrorRoot, i), local))
+          << GameFileLogName(i);
+    }
+  }
+  // Nothing else came out of the archives.
+  std::size_t natives = 0;
+  for ([[maybe_unused]] const auto& entry :
+       fs::directory_iterator(gameDir / "versions/1.6.2/1.6.2-natives"))
+    ++natives;
+  EXPECT_EQ(natives, 6u);
   const QStringList lines = log->toPlainText().split('\n');
-  ASSERT_EQ(lines.size(), 28);
+  ASSERT_EQ(lines.size(), 25);
   EXPECT_EQ(lines.front(), "Скачан argo-2.25_fixed.jar");
-  EXPECT_EQ(lines.back(), "Скачан jinput-wintab.dll");
+  EXPECT_EQ(lines[18], "Скачан 1.6.2.jar");
+  EXPECT_EQ(lines[19], "Распакован libjinput-linux.so");
+  EXPECT_EQ(lines.back(), "Распакован liblwjgl64.so");
   EXPECT_EQ(window->Get<QProgressBar>(ControlId::ProgressBar1)->value(), 100);
-  EXPECT_EQ(window->View.Text(ControlId::Label8), "(28/28)");
+  EXPECT_EQ(window->View.Text(ControlId::Label8), "(25/25)");
   ASSERT_EQ(boxes.size(), 1u) << boxes.back().Text;
   EXPECT_EQ(boxes[0].Text, "Загрузка завершена");
   EXPECT_EQ(boxes[0].Caption, "Успешно");

@@ -45,8 +45,8 @@ struct Box {
 class FakeWindow : public DownloadWindow {
  public:
   std::vector<std::string> Log;
-  std::vector<int> Bars;           // every position the bar was set to
-  std::string Counter = "(0/28)";  // the window's text at creation
+  std::vector<int> Bars;                  // every position the bar was set to
+  std::string Counter{EmptyCounterText};  // the window's text at creation
   std::vector<Box> Boxes;
   std::vector<int> Heights;
   std::vector<std::string> Events;  // "log", "box", "height", "enable" in call order
@@ -98,14 +98,26 @@ std::set<std::string> FilesBelow(const fs::path& root) {
   return files;
 }
 
+// Whether this system's list fetches the native libraries from the natives server (Windows) or
+// unpacks them from their archives (Linux).
+constexpr bool NativesFetched =
+    GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
+
+// The request target of a fetched entry; for an unpacked one, a name no server is asked for.
 std::string Target(int index) {
+  if (IsUnpacked(index)) return "/unpacked/" + std::string(GameFileLogName(index));
   return ParseHttpUrl(
              GameFileUrl(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/"))
       .Target;
 }
 
-// The servers' files: the natives archives real zip archives of the native libraries, every
-// other file BodyFor its target.
+// What the log shows for entry index once it is in place.
+std::string LineOf(int index) {
+  return (IsUnpacked(index) ? "Распакован " : "Скачан ") + std::string(GameFileLogName(index));
+}
+
+// The servers' files (and, for an unpacked native library, what its archive holds): the natives
+// archives real zip archives of the native libraries, every other file BodyFor its target.
 std::array<std::string, GameFilesCount> StandInFiles() {
   std::array<std::string, GameFilesCount> files;
   for (int i = 0; i < GameFilesCount; ++i)
@@ -140,7 +152,7 @@ class Download : public ::testing::Test {
   // Answers a request for an entry with its file, anything else with 404.
   ScriptedReply ServeGameFiles(const RecordedRequest& request) const {
     for (int i = 0; i < GameFilesCount; ++i)
-      if (request.Target == Target(i)) return {OkAnswer(Served[i])};
+      if (!IsUnpacked(i) && request.Target == Target(i)) return {OkAnswer(Served[i])};
     return {HttpAnswer(404, "Not Found", "")};
   }
 
@@ -194,7 +206,9 @@ class Download : public ::testing::Test {
     ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
     ASSERT_EQ(Window.Boxes.size(), 1u);
     const Box& box = Window.Boxes[0];
-    const std::string prefix = "Не удалось скачать " + std::string(GameFileLogName(failed)) + "\n";
+    const std::string prefix =
+        (IsUnpacked(failed) ? "Не удалось распаковать " : "Не удалось скачать ") +
+        std::string(GameFileLogName(failed)) + "\n";
     EXPECT_TRUE(box.Text.starts_with(prefix)) << box.Text;
     EXPECT_NE(box.Text.find(reasonPart), std::string::npos) << box.Text;
     EXPECT_EQ(box.Caption, "Ошибка!");
@@ -203,10 +217,10 @@ class Download : public ::testing::Test {
     EXPECT_TRUE(Window.Heights.empty()) << "no collapse after a failure";
     if (failed == 0) {
       EXPECT_TRUE(Window.Bars.empty());
-      EXPECT_EQ(Window.Counter, "(0/28)");
+      EXPECT_EQ(Window.Counter, EmptyCounterText);
     } else {
       EXPECT_EQ(Window.Bars.back(), ProgressPercent(failed - 1));
-      EXPECT_EQ(Window.Counter, "(" + std::to_string(failed) + "/28)");
+      EXPECT_EQ(Window.Counter, CounterText(failed - 1));
     }
     std::set<std::string> expected;
     for (int i = 0; i < failed; ++i)
@@ -218,11 +232,13 @@ class Download : public ::testing::Test {
     }
     // No request after the failed one, or after the one fetched while it failed.
     const int requests = static_cast<int>(Files.Requests().size() + Natives.Requests().size());
+    int fetchedBefore = 0;
+    for (int i = 0; i < failed; ++i) fetchedBefore += IsUnpacked(i) ? 0 : 1;
     if (fetchedAhead) {
-      EXPECT_GE(requests, failed + 1);
-      EXPECT_LE(requests, failed + 3);
+      EXPECT_GE(requests, fetchedBefore + 1);
+      EXPECT_LE(requests, fetchedBefore + 3);
     } else {
-      EXPECT_EQ(requests, failed + (fetched ? 1 : 0));
+      EXPECT_EQ(requests, fetchedBefore + (fetched ? 1 : 0));
     }
   }
 
@@ -270,23 +286,31 @@ std::string RequestHead(const std::string& target, std::uint16_t port) {
 }  // namespace
 
 TEST(DownloadProgress, BarAndCounterFollowTheFileNumber) {
-  const int percents[GameFilesCount] = {0,  4,  7,  11, 15, 19, 22, 26, 30, 33, 37, 41, 44, 48,
-                                        52, 56, 59, 63, 67, 70, 74, 78, 81, 85, 89, 93, 96, 100};
+  // Windows' 28 files; Linux's 25 steps, where a quarter step rounds up.
+  const std::vector<int> percents =
+      NativesFetched ? std::vector<int>{0,  4,  7,  11, 15, 19, 22, 26, 30, 33, 37, 41, 44, 48,
+                                        52, 56, 59, 63, 67, 70, 74, 78, 81, 85, 89, 93, 96, 100}
+                     : std::vector<int>{0,  4,  8,  13, 17, 21, 25, 29, 33, 38, 42, 46, 50,
+                                        54, 58, 63, 67, 71, 75, 79, 83, 88, 92, 96, 100};
+  ASSERT_EQ(percents.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(ProgressPercent(i), percents[i]) << i;
-  EXPECT_EQ(CounterText(0), "(1/28)");
-  EXPECT_EQ(CounterText(27), "(28/28)");
+  const std::string total = NativesFetched ? "28" : "25";
+  EXPECT_EQ(EmptyCounterText, "(0/" + total + ")");
+  EXPECT_EQ(CounterText(0), "(1/" + total + ")");
+  EXPECT_EQ(CounterText(GameFilesCount - 1), "(" + total + "/" + total + ")");
 }
 
 TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   // Present files are fetched again and replaced.
   WriteFile(Path(0), "old argo");
   // The client and its connection are gone by the time the box shows.
+  ScriptedHttpServer& lastServer = NativesFetched ? Natives : Files;
   bool releasedBeforeTheBox = false;
   Window.WhileBoxIsOpen = [&] {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (Natives.ClosedByClient() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (lastServer.ClosedByClient() == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(1ms);
-    releasedBeforeTheBox = Natives.ClosedByClient() == 1;
+    releasedBeforeTheBox = lastServer.ClosedByClient() == 1;
   };
   Run("1.6.2");
   EXPECT_TRUE(releasedBeforeTheBox);
@@ -299,35 +323,41 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   }
   EXPECT_EQ(FilesBelow(GameDir), expected);
 
-  // On the wire: 19 requests on one connection to the file server, 9 on a new one to the
-  // natives server, each exactly as the old client sent it.
+  // On the wire: 19 requests on one connection to the file server, then (Windows) 9 on a new
+  // one to the natives server, each exactly as the old client sent it. Linux asks the natives
+  // server for nothing.
   const auto files = Files.Requests();
   const auto natives = Natives.Requests();
   ASSERT_EQ(files.size(), 19u);
-  ASSERT_EQ(natives.size(), 9u);
+  ASSERT_EQ(natives.size(), NativesFetched ? 9u : 0u);
   EXPECT_EQ(Files.Connections(), 1);
-  EXPECT_EQ(Natives.Connections(), 1);
-  EXPECT_EQ(Files.ClosedByClient(), 1) << "closed when the server changed";
+  EXPECT_EQ(Natives.Connections(), NativesFetched ? 1 : 0);
+  EXPECT_EQ(Files.ClosedByClient(), 1) << "closed when the server changed, or with the client";
   EXPECT_EQ(files[0].Raw,
             RequestHead("/Minecraft.Download/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar",
                         Files.Port()));
   EXPECT_EQ(files[18].Raw,
             RequestHead("/Minecraft.Download/versions/1.6.2/1.6.2.jar", Files.Port()));
-  EXPECT_EQ(natives[0].Raw, RequestHead("/Snapshots/natives/jinput-dx8.dll", Natives.Port()));
-  for (int i = 0; i < GameFilesCount; ++i)
-    EXPECT_EQ((i < NativesFirstIndex ? files[i] : natives[i - NativesFirstIndex]).Target,
-              Target(i));
+  if (NativesFetched) {
+    EXPECT_EQ(natives[0].Raw, RequestHead("/Snapshots/natives/jinput-dx8.dll", Natives.Port()));
+  }
+  for (int i = 0; i < GameFilesCount; ++i) {
+    if (!IsUnpacked(i)) {
+      EXPECT_EQ((i < NativesFirstIndex ? files[i] : natives[i - NativesFirstIndex]).Target,
+                Target(i));
+    }
+  }
 
   // In the window: a line per file, the bar through the table, the counter, then the box,
   // then the collapse from 584 down to 406 with the button enabled just before the last height.
-  ASSERT_EQ(Window.Log.size(), 28u);
-  for (int i = 0; i < GameFilesCount; ++i)
-    EXPECT_EQ(Window.Log[i], "Скачан " + std::string(GameFileLogName(i)));
+  ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(GameFilesCount));
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Log[i], LineOf(i));
   EXPECT_EQ(Window.Log[0], "Скачан argo-2.25_fixed.jar");
-  EXPECT_EQ(Window.Log[27], "Скачан jinput-wintab.dll");
-  ASSERT_EQ(Window.Bars.size(), 28u);
+  EXPECT_EQ(Window.Log.back(),
+            NativesFetched ? "Скачан jinput-wintab.dll" : "Распакован liblwjgl64.so");
+  ASSERT_EQ(Window.Bars.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
-  EXPECT_EQ(Window.Counter, "(28/28)");
+  EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   EXPECT_EQ(Window.Boxes[0].Caption, "Успешно");
@@ -335,7 +365,7 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   ASSERT_EQ(Window.Heights.size(), 179u);
   for (std::size_t i = 0; i < Window.Heights.size(); ++i)
     EXPECT_EQ(Window.Heights[i], 584 - static_cast<int>(i));
-  std::vector<std::string> expectedEvents(28, "log");
+  std::vector<std::string> expectedEvents(GameFilesCount, "log");
   expectedEvents.push_back("box");
   for (int i = 0; i < 179; ++i) {
     if (i == 178) expectedEvents.push_back("enable:178");
@@ -347,18 +377,18 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
 TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
   fs::create_directories(GameDir / "versions" / "1.5.2");
   Run("1.5.2");
-  EXPECT_EQ(Window.Counter, "(28/28)");
+  EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), Served[18]);
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-dx8.dll"), Served[19]);
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives/jinput-wintab.dll"), Served[27]);
+  for (int i : {NativesFirstIndex, GameFilesCount - 1})
+    EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives" / GameFileLogName(i)), Served[i]);
   EXPECT_FALSE(fs::exists(GameDir / "versions/1.6.2/1.6.2-natives"));
 }
 
 TEST_F(Download, AVersionWithoutAFolderEndsAfterNineteenFiles) {
   Run("1.7.10");
-  ExpectEndedAt(19, "", "1.7.10");
-  EXPECT_EQ(Window.Bars.back(), 67);
-  EXPECT_EQ(Window.Counter, "(19/28)");
+  ExpectEndedAt(19, "", "1.7.10", /*fetched=*/NativesFetched);
+  EXPECT_EQ(Window.Bars.back(), NativesFetched ? 67 : 75);
+  EXPECT_EQ(Window.Counter, NativesFetched ? "(19/28)" : "(19/25)");
   EXPECT_FALSE(fs::exists(GameDir / "versions/1.7.10"));
 }
 
@@ -395,19 +425,27 @@ TEST_P(DownloadFailure, EndsTheRunAtThatFileWithTheErrorBox) {
       << Window.Boxes[0].Text;
 }
 
+// The rows whose entry this system's list fetches.
+template <class Row>
+std::vector<Row> Fetched(std::vector<Row> rows) {
+  std::erase_if(
+      rows, [](const Row& row) { return row.Index >= GameFilesCount || IsUnpacked(row.Index); });
+  return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailure,
-    ::testing::Values(
-        FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                      "HTTP 301 Moved Permanently"},
-        FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
-        FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
-        FailingAnswer{27, HttpAnswer(500, "Internal Server Error", "oops"),
-                      "HTTP 500 Internal Server Error"},
-        FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
-                      "the connection was closed before the whole file arrived",
-                      ScriptedReply::Then::Close},
-        FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}),
+    ::testing::ValuesIn(Fetched<FailingAnswer>(
+        {FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
+                       "HTTP 301 Moved Permanently"},
+         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
+         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
+         FailingAnswer{NativesFetched ? 27 : 17, HttpAnswer(500, "Internal Server Error", "oops"),
+                       "HTTP 500 Internal Server Error"},
+         FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
+                       "the connection was closed before the whole file arrived",
+                       ScriptedReply::Then::Close},
+         FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}})),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
       return "Entry" + std::to_string(info.param.Index);
     });
@@ -431,7 +469,7 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"));
   EXPECT_TRUE(Window.Log.empty());
-  EXPECT_EQ(Window.Counter, "(0/28)");
+  EXPECT_EQ(Window.Counter, EmptyCounterText);
   EXPECT_FALSE(fs::exists(GameDir));
   EXPECT_EQ(Files.Requests().size(), 1u);
 }
@@ -469,13 +507,12 @@ TEST_F(Download, EachLineComesOnceItsFileIsInPlaceEvenWhenTheDiskIsSlowerThanThe
   };
   Run("1.6.2");
   EXPECT_EQ(missingAtItsLine, std::vector<int>{});
-  ASSERT_EQ(Window.Log.size(), 28u);
-  for (int i = 0; i < GameFilesCount; ++i)
-    EXPECT_EQ(Window.Log[i], "Скачан " + std::string(GameFileLogName(i)));
+  ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(GameFilesCount));
+  for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Log[i], LineOf(i));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
   // Every file is in before the box says so.
-  ASSERT_GE(Window.Events.size(), 29u);
-  EXPECT_EQ(Window.Events[28], "box");
+  ASSERT_GT(Window.Events.size(), static_cast<std::size_t>(GameFilesCount));
+  EXPECT_EQ(Window.Events[GameFilesCount], "box");
 }
 
 // A disk that fails the run: the box names the file that could not be saved, every file
@@ -566,85 +603,87 @@ TEST_P(DownloadRefusal, KeepsTheOldFileAndEndsTheRunNamingWhatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DownloadRefusal,
-    ::testing::Values(
-        AlteredFile{
-            "LibraryWithAChangedByte", 2,
-            [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
-            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
-        AlteredFile{
-            "ClientWithAChangedByte", 18,
-            [](const std::string& f) {
-              return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
-            },
-            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() - 1)); }},
-        AlteredFile{
-            "NativesArchiveWithAChangedByte", 16,
-            [](const std::string& f) {
-              return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() / 2))};
-            },
-            [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
-        AlteredFile{"LibraryAByteShort", 4,
-                    [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
-                    [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received " + std::to_string(f.size() - 1) + " bytes";
-                    }},
-        AlteredFile{"LibraryAByteTooLong", 5,
-                    [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-                    [](const std::string& f) {
-                      return "the server announces " + std::to_string(f.size() + 1) +
-                             " bytes, more than the " + std::to_string(f.size()) +
-                             " the file may have";
-                    }},
-        AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
-                    [](const std::string&) {
-                      return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
-                                           ScriptedReply::Then::Endless,
-                                           "400\r\n" + std::string(1024, 'x') + "\r\n"};
-                    },
-                    [](const std::string& f) {
-                      return "the file passed the " + std::to_string(f.size()) +
-                             " bytes it may have";
-                    }},
-        AlteredFile{"LibraryCutShort", 12,
-                    [](const std::string& f) {
-                      return ScriptedReply{
-                          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
-                              "\r\n\r\n" + f.substr(0, f.size() / 2),
-                          ScriptedReply::Then::Close};
-                    },
-                    [](const std::string&) {
-                      return std::string("the connection was closed before the whole file arrived");
-                    }},
-        AlteredFile{
-            "NativeLibraryWithAChangedByte", 23,
-            [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
-            [](const std::string&) {
-              return "differs from lwjgl.dll in " + LwjglNatives + " from byte 5 on";
-            }},
-        AlteredFile{"NativeLibraryAByteShort", 26,
-                    [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
-                    [](const std::string& f) {
-                      return "differs from jinput-raw_64.dll in " + JinputNatives + ": expected " +
-                             std::to_string(f.size()) + " bytes, received " +
-                             std::to_string(f.size() - 1) + " bytes";
-                    }},
-        AlteredFile{"NativeLibraryAByteTooLong", 19,
-                    [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-                    [](const std::string& f) {
-                      return "the server announces " + std::to_string(f.size() + 1) +
-                             " bytes, more than the " + std::to_string(f.size()) +
-                             " the file may have";
-                    }},
-        AlteredFile{"NativeLibraryInChunksAByteTooLong", 20,
-                    [](const std::string& f) {
-                      return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                           ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
-                    },
-                    [](const std::string& f) {
-                      return "the file passed the " + std::to_string(f.size()) +
-                             " bytes it may have";
-                    }}),
+    ::testing::ValuesIn(Fetched<AlteredFile>(
+        {AlteredFile{
+             "LibraryWithAChangedByte", 2,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
+         AlteredFile{
+             "ClientWithAChangedByte", 18,
+             [](const std::string& f) {
+               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
+             },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() - 1)); }},
+         AlteredFile{
+             "NativesArchiveWithAChangedByte", 16,
+             [](const std::string& f) {
+               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() / 2))};
+             },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
+         AlteredFile{"LibraryAByteShort", 4,
+                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+                     [](const std::string& f) {
+                       return "size differs: expected " + std::to_string(f.size()) +
+                              " bytes, received " + std::to_string(f.size() - 1) + " bytes";
+                     }},
+         AlteredFile{"LibraryAByteTooLong", 5,
+                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+                     [](const std::string& f) {
+                       return "the server announces " + std::to_string(f.size() + 1) +
+                              " bytes, more than the " + std::to_string(f.size()) +
+                              " the file may have";
+                     }},
+         AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
+                     [](const std::string&) {
+                       return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                                            ScriptedReply::Then::Endless,
+                                            "400\r\n" + std::string(1024, 'x') + "\r\n"};
+                     },
+                     [](const std::string& f) {
+                       return "the file passed the " + std::to_string(f.size()) +
+                              " bytes it may have";
+                     }},
+         AlteredFile{"LibraryCutShort", 12,
+                     [](const std::string& f) {
+                       return ScriptedReply{
+                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
+                               "\r\n\r\n" + f.substr(0, f.size() / 2),
+                           ScriptedReply::Then::Close};
+                     },
+                     [](const std::string&) {
+                       return std::string(
+                           "the connection was closed before the whole file arrived");
+                     }},
+         AlteredFile{
+             "NativeLibraryWithAChangedByte", 23,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
+             [](const std::string&) {
+               return "differs from lwjgl.dll in " + LwjglNatives + " from byte 5 on";
+             }},
+         AlteredFile{"NativeLibraryAByteShort", 26,
+                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+                     [](const std::string& f) {
+                       return "differs from jinput-raw_64.dll in " + JinputNatives + ": expected " +
+                              std::to_string(f.size()) + " bytes, received " +
+                              std::to_string(f.size() - 1) + " bytes";
+                     }},
+         AlteredFile{"NativeLibraryAByteTooLong", 19,
+                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+                     [](const std::string& f) {
+                       return "the server announces " + std::to_string(f.size() + 1) +
+                              " bytes, more than the " + std::to_string(f.size()) +
+                              " the file may have";
+                     }},
+         AlteredFile{"NativeLibraryInChunksAByteTooLong", 20,
+                     [](const std::string& f) {
+                       return ScriptedReply{
+                           "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                           ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
+                     },
+                     [](const std::string& f) {
+                       return "the file passed the " + std::to_string(f.size()) +
+                              " bytes it may have";
+                     }}})),
     [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -692,7 +731,8 @@ TEST_P(DownloadBody, KeepsARightBodyWhateverItsFramingAndRefusesEveryOther) {
   job.UnsizedBodyLimit = TestBodyLimit;
   Run(std::move(job));
   if (row.Kept) {
-    ASSERT_EQ(Window.Counter, "(28/28)") << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+    ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1))
+        << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
     EXPECT_TRUE(ReadFile(Path(Index)) == row.Kept(file));
     EXPECT_EQ(FilesBelow(Path(Index).parent_path()),
               std::set<std::string>{std::string(GameFileLogName(Index))});
@@ -788,6 +828,7 @@ struct ArchiveTrouble {
   std::function<void(NativesArchiveTrouble&)> Prepare;
   int Failed;
   std::string Reason;
+  bool OldFile = true;  // a file of an earlier install lies at the failed entry's place
 };
 
 void PrintTo(const ArchiveTrouble& row, std::ostream* out) { *out << row.Name; }
@@ -806,53 +847,123 @@ class NativesArchiveTrouble : public Download,
 TEST_P(NativesArchiveTrouble, RefusesTheNativeLibrariesSayingSo) {
   const ArchiveTrouble& row = GetParam();
   row.Prepare(*this);
-  PlaceOldFile(row.Failed);
+  if (row.OldFile) PlaceOldFile(row.Failed);
   Run("1.6.2");
-  ExpectOldFileKeptAndTakeItAway(row.Failed);
-  // Whatever a row took from the game folder behind the run's back is put back for the count.
+  if (row.OldFile) ExpectOldFileKeptAndTakeItAway(row.Failed);
+  // Whatever a row took from the game folder behind the run's back is put back for the count,
+  // and what it put there is taken away.
   for (int i = 0; i < row.Failed; ++i)
     if (!fs::exists(Path(i))) WriteFile(Path(i), Served[i]);
+  if (!row.OldFile) fs::remove(Path(row.Failed).parent_path());
   ExpectEndedAt(row.Failed, row.Reason, "1.6.2", /*fetched=*/false);
-  ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + row.Reason)) << Window.Boxes[0].Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archives, NativesArchiveTrouble,
-    ::testing::Values(
-        ArchiveTrouble{"NoZipArchive",
-                       [](NativesArchiveTrouble& test) {
-                         auto files = StandInFiles();
-                         files[10] = "<html>the natives moved</html>";
-                         test.SetServed(files);
-                       },
-                       19,
-                       "cannot be checked: the archive " + JinputNatives +
-                           " is damaged: no zip directory at its end: not a zip archive, or cut "
-                           "short"},
-        ArchiveTrouble{"WithoutOneLibrary",
-                       [](NativesArchiveTrouble& test) {
-                         auto files = StandInFiles();
-                         files[16] = testzip::Archive({{"OpenAL64.dll", files[22]},
-                                                       {"lwjgl.dll", files[23]},
-                                                       {"lwjgl64.dll", files[24]}});
-                         test.SetServed(files);
-                       },
-                       21,
-                       "cannot be checked: the archive " + LwjglNatives + " holds no OpenAL32.dll"},
-        ArchiveTrouble{"GoneFromTheGameFolder",
-                       [](NativesArchiveTrouble& test) {
-                         // Another program takes the archive away once the client is in.
-                         test.Window.OnLogLine = [&test](const std::string& line) {
-                           if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
-                         };
-                       },
-                       19,
-                       "cannot be checked: the archive " + JinputNatives +
-                           " is missing from the game folder"}),
-    [](const ::testing::TestParamInfo<ArchiveTrouble>& info) {
-      return std::string(info.param.Name);
-    });
+namespace {
+
+// Windows: the fetched native libraries cannot be checked against their archive.
+std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
+  return {
+
+      ArchiveTrouble{"NoZipArchive",
+                     [](NativesArchiveTrouble& test) {
+                       auto files = StandInFiles();
+                       files[10] = "<html>the natives moved</html>";
+                       test.SetServed(files);
+                     },
+                     19,
+                     "cannot be checked: the archive " + JinputNatives +
+                         " is damaged: no zip directory at its end: not a zip archive, or cut "
+                         "short"},
+      ArchiveTrouble{"WithoutOneLibrary",
+                     [](NativesArchiveTrouble& test) {
+                       auto files = StandInFiles();
+                       files[16] = testzip::Archive({{"OpenAL64.dll", files[22]},
+                                                     {"lwjgl.dll", files[23]},
+                                                     {"lwjgl64.dll", files[24]}});
+                       test.SetServed(files);
+                     },
+                     21,
+                     "cannot be checked: the archive " + LwjglNatives + " holds no OpenAL32.dll"},
+      ArchiveTrouble{
+          "GoneFromTheGameFolder",
+          [](NativesArchiveTrouble& test) {
+            // Another program takes the archive away once the client is in.
+            test.Window.OnLogLine = [&test](const std::string& line) {
+              if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+            };
+          },
+          19,
+          "cannot be checked: the archive " + JinputNatives + " is missing from the game folder"}};
+}
+
+// Linux: the libraries cannot be unpacked from their archive, or not written.
+std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
+  const std::string jinput = "jinput-platform-2.0.5-natives-linux.jar";
+  const std::string lwjgl = "lwjgl-platform-2.9.0-natives-linux.jar";
+  const auto lwjglArchive = [](const std::array<std::string, GameFilesCount>& files,
+                               bool withOpenAl, bool storedOpenAl64) {
+    std::vector<testzip::Member> members = {
+        {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n", false}};
+    if (withOpenAl) members.push_back({"libopenal.so", files[21]});
+    members.push_back({"libopenal64.so", files[22], !storedOpenAl64});
+    members.push_back({"liblwjgl.so", files[23]});
+    members.push_back({"liblwjgl64.so", files[24]});
+    return testzip::Archive(members);
+  };
+  return {
+      ArchiveTrouble{"NoZipArchive",
+                     [](NativesArchiveTrouble& test) {
+                       auto files = StandInFiles();
+                       files[10] = "<html>the natives moved</html>";
+                       test.SetServed(files);
+                     },
+                     19,
+                     "the archive " + jinput +
+                         " is damaged: no zip directory at its end: not a zip archive, or cut "
+                         "short"},
+      ArchiveTrouble{"WithoutOneLibrary",
+                     [=](NativesArchiveTrouble& test) {
+                       auto files = StandInFiles();
+                       files[16] = lwjglArchive(files, false, false);
+                       test.SetServed(files);
+                     },
+                     21, "the archive " + lwjgl + " holds no libopenal.so"},
+      ArchiveTrouble{
+          "DamagedLibrary",
+          [=](NativesArchiveTrouble& test) {
+            auto files = StandInFiles();
+            std::string archive = lwjglArchive(files, true, true);
+            // The stored library's bytes, changed after its CRC was taken.
+            archive[archive.find(files[22]) + 3] ^= 0x20;
+            files[16] = archive;
+            test.SetServed(files);
+          },
+          22, "the archive " + lwjgl + " is damaged: 'libopenal64.so' fails its CRC-32 check"},
+      ArchiveTrouble{"GoneFromTheGameFolder",
+                     [](NativesArchiveTrouble& test) {
+                       // Another program takes the archive away once the client is in.
+                       test.Window.OnLogLine = [&test](const std::string& line) {
+                         if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+                       };
+                     },
+                     19, "Cannot read '"},
+      ArchiveTrouble{"NativesFolderUnwritable",
+                     [](NativesArchiveTrouble& test) {
+                       // A file where the natives folder belongs: nothing can go into it.
+                       WriteFile(test.Path(19).parent_path(), "in the way");
+                     },
+                     19, "Cannot write '", /*OldFile=*/false},
+  };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Archives, NativesArchiveTrouble,
+                         ::testing::ValuesIn(NativesFetched ? WindowsArchiveTrouble()
+                                                            : LinuxArchiveTrouble()),
+                         [](const ::testing::TestParamInfo<ArchiveTrouble>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
@@ -869,7 +980,7 @@ TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
   ApplyCheckSettings(sum, std::nullopt);
   Run(JobAsTheWindowMakesIt());
-  EXPECT_EQ(Window.Counter, "(28/28)");
+  EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   EXPECT_EQ(ReadFile(Path(18)), Served[18]);
 }
 

@@ -124,10 +124,17 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   std::string changed = library;
   changed[12'345] = 'M';
   const std::string native = NativeBytes(OpenAl32);
+  // Another library's bytes, as many as this one has.
+  std::string otherNative = NativeBytes(OpenAl64);
+  otherNative.resize(native.size(), 'x');
+  const auto otherFrom =
+      std::mismatch(native.begin(), native.end(), otherNative.begin()).first - native.begin();
   std::string changedNative = native;
   changedNative[17] ^= 1;
   const std::string sum = Sha1Hex(Sha1Of(library));
-  const std::string place = "OpenAL32.dll in lwjgl-platform-2.9.0-natives-windows.jar";
+  // The names of this system's list; the check reads whichever archive an entry names.
+  const std::string place =
+      std::string(GameFileLogName(OpenAl32)) + " in " + std::string(GameFileLogName(LwjglArchive));
   const std::string nativeSize = std::to_string(native.size());
   struct Row {
     const char* Name;
@@ -153,8 +160,8 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
            std::to_string(native.size() - 1) + " bytes"},
       {"a native a byte too long", OpenAl32, FromArchive(LwjglArchive), native + "!",
        "differs from " + place + ": expected " + nativeSize + " bytes, received more"},
-      {"another native's bytes", OpenAl32, FromArchive(LwjglArchive), NativeBytes(OpenAl64),
-       "differs from " + place + " from byte 21 on"},
+      {"another native's bytes", OpenAl32, FromArchive(LwjglArchive), otherNative,
+       "differs from " + place + " from byte " + std::to_string(otherFrom) + " on"},
   };
   for (const Row& row : rows) {
     for (std::size_t piece : {0, 1000}) {
@@ -166,7 +173,8 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
 
 TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
   const std::string jinput =
-      "cannot be checked: the archive jinput-platform-2.0.5-natives-windows.jar";
+      "cannot be checked: the archive " + std::string(GameFileLogName(JinputArchive));
+  const std::string dx8(GameFileLogName(JinputDx8));
   const fs::path archivePath = PathOf(JinputArchive);
   std::string damagedCrc = testfiles::NativesArchive(JinputArchive, NativeBytes);
   {
@@ -190,12 +198,12 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
        },
        jinput + " is damaged: no zip directory at its end: not a zip archive, or cut short"},
       {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
-       jinput + " is damaged: 'jinput-dx8.dll' fails its CRC-32 check"},
+       jinput + " is damaged: '" + dx8 + "' fails its CRC-32 check"},
       {"without the library",
        [&] {
-         Place(JinputArchive, testzip::Archive({{"jinput-raw.dll", NativeBytes(JinputDx8)}}));
+         Place(JinputArchive, testzip::Archive({{"another-library", NativeBytes(JinputDx8)}}));
        },
-       jinput + " holds no jinput-dx8.dll"},
+       jinput + " holds no " + dx8},
       {"a folder in its place", [&] { fs::create_directories(archivePath); },
        jinput + " is missing from the game folder"},
       {"larger than any natives archive",
@@ -223,8 +231,11 @@ TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOf
     EXPECT_EQ(published[i].Size, PublishedSums[i].Size);
     EXPECT_FALSE(published[i].ArchiveIndex.has_value());
   }
+  // A fetched native library is checked against its archive; an unpacked one by its member's
+  // CRC as it leaves the archive, which itself was checked.
   for (int i = NativesFirstIndex; i < GameFilesCount; ++i) {
-    EXPECT_EQ(published[i].ArchiveIndex, NativesArchiveIndex(i));
+    EXPECT_EQ(published[i].ArchiveIndex,
+              IsUnpacked(i) ? std::optional<int>() : std::optional<int>(GameFiles[i].Archive));
     EXPECT_FALSE(published[i].Sha1Sum || published[i].Size) << i;
   }
   EXPECT_EQ(GameFileChecks, published);

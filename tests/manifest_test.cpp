@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 namespace {
 
 using testsupport::Native;
+
+// Whether this system's list fetches the native libraries (Windows) or unpacks them (Linux).
+constexpr bool NativesFetched =
+    GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
 const std::string NativesBase = "http://natives.test.invalid:8080/Snapshots/natives/";
@@ -42,23 +47,31 @@ TEST(Manifest, DerivesUrlTargetAndLogNameOfAnEntry) {
     int Index;
     std::string Url, Target, LogName;
   };
-  const Row rows[] = {
+  const std::string system = NativesFetched ? "windows" : "linux";
+  std::vector<Row> rows = {
       {0, GameBase + "libraries\\argo\\argo\\2.25_fixed\\argo-2.25_fixed.jar",
        "/Minecraft.Download/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar",
        "argo-2.25_fixed.jar"},
       {10,
        GameBase +
-           "libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\jinput-platform-2.0.5-natives-"
-           "windows.jar",
+           "libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\jinput-platform-2.0.5-natives-" +
+           system + ".jar",
        "/Minecraft.Download/libraries/net/java/jinput/jinput-platform/2.0.5/"
-       "jinput-platform-2.0.5-natives-windows.jar",
-       "jinput-platform-2.0.5-natives-windows.jar"},
+       "jinput-platform-2.0.5-natives-" +
+           system + ".jar",
+       "jinput-platform-2.0.5-natives-" + system + ".jar"},
       {18, GameBase + "versions\\1.6.2\\1.6.2.jar", "/Minecraft.Download/versions/1.6.2/1.6.2.jar",
        "1.6.2.jar"},
-      {19, NativesBase + "jinput-dx8.dll", "/Snapshots/natives/jinput-dx8.dll", "jinput-dx8.dll"},
-      {27, NativesBase + "jinput-wintab.dll", "/Snapshots/natives/jinput-wintab.dll",
-       "jinput-wintab.dll"},
   };
+  if (NativesFetched) {
+    rows.push_back({19, NativesBase + "jinput-dx8.dll", "/Snapshots/natives/jinput-dx8.dll",
+                    "jinput-dx8.dll"});
+    rows.push_back({27, NativesBase + "jinput-wintab.dll", "/Snapshots/natives/jinput-wintab.dll",
+                    "jinput-wintab.dll"});
+  } else {
+    EXPECT_THROW(GameFileUrl(19, GameBase, NativesBase), std::logic_error) << "nothing to fetch";
+    EXPECT_EQ(GameFileLogName(24), "liblwjgl64.so");
+  }
   for (const Row& row : rows) {
     EXPECT_EQ(GameFileUrl(row.Index, GameBase, NativesBase), row.Url);
     EXPECT_EQ(GameFileRequestTarget(row.Index, GameBase, NativesBase), row.Target);
@@ -66,52 +79,84 @@ TEST(Manifest, DerivesUrlTargetAndLogNameOfAnEntry) {
   }
 }
 
-TEST(Manifest, HoldsTheTwoGroupsInDownloadOrder) {
-  ASSERT_EQ(GameFiles.size(), 28u);
-  for (int i = 0; i < GameFilesCount; ++i) {
-    const std::string_view text = GameFiles[i];
-    // Nothing in a stored text needs encoding on the wire.
-    for (char c : text)
-      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' ||
-                  c == '\\')
-          << text;
-    const bool bareName = text.find('\\') == std::string_view::npos;
-    EXPECT_EQ(bareName, i >= NativesFirstIndex) << text;
-    if (i < NativesFirstIndex - 1) {
-      EXPECT_TRUE(text.starts_with("libraries\\")) << text;
-      EXPECT_TRUE(text.ends_with(".jar")) << text;
+TEST(Manifest, EachSystemsListHoldsTheTwoGroupsInDownloadOrder) {
+  struct List {
+    std::span<const GameFile> Files;
+    std::size_t Count;
+    std::string System, NativeEnd;
+    GameFileSource NativesSource;
+  };
+  const List lists[] = {
+      {WindowsGameFiles, 28, "windows", ".dll", GameFileSource::NativesServer},
+      {LinuxGameFiles, 25, "linux", ".so", GameFileSource::NativesArchive},
+  };
+  for (const List& list : lists) {
+    ASSERT_EQ(list.Files.size(), list.Count) << list.System;
+    for (std::size_t i = 0; i < list.Files.size(); ++i) {
+      const GameFile& file = list.Files[i];
+      const std::string_view text = file.Stored;
+      // Nothing in a stored text needs encoding on the wire.
+      for (char c : text)
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
+                    c == '_' || c == '\\')
+            << text;
+      const bool native = i >= static_cast<std::size_t>(NativesFirstIndex);
+      EXPECT_EQ(text.find('\\') == std::string_view::npos, native) << text;
+      EXPECT_EQ(file.Source, native ? list.NativesSource : GameFileSource::GameFileServer) << text;
+      if (i < static_cast<std::size_t>(ClientIndex)) {
+        EXPECT_TRUE(text.starts_with("libraries\\")) << text;
+        EXPECT_TRUE(text.ends_with(".jar")) << text;
+      }
+      if (native) {
+        EXPECT_TRUE(text.ends_with(list.NativeEnd)) << text;
+        // Its archive is the platform archive of its own library, fetched before it.
+        const std::string_view archive = list.Files[file.Archive].Stored;
+        EXPECT_TRUE(archive.ends_with("-natives-" + list.System + ".jar")) << archive;
+        const bool jinput = text.starts_with("jinput") || text.starts_with("libjinput");
+        EXPECT_NE(archive.find(jinput ? "\\jinput-platform-" : "\\lwjgl-platform-"),
+                  std::string_view::npos)
+            << text << " in " << archive;
+      }
     }
-    if (i >= NativesFirstIndex) {
-      EXPECT_TRUE(text.ends_with(".dll")) << text;
+    // The client archive is the same on every system, and the first group differs only in
+    // its two natives archives.
+    for (int i = 0; i < NativesFirstIndex; ++i) {
+      if (i != JinputNativesArchive && i != LwjglNativesArchive) {
+        EXPECT_EQ(list.Files[i].Stored, WindowsGameFiles[i].Stored);
+      }
     }
   }
+  // The libraries Linux unpacks, in this order.
+  std::vector<std::string_view> unpacked;
+  for (int i = NativesFirstIndex; i < 25; ++i) unpacked.push_back(LinuxGameFiles[i].Stored);
+  EXPECT_EQ(unpacked, (std::vector<std::string_view>{"libjinput-linux.so", "libjinput-linux64.so",
+                                                     "libopenal.so", "libopenal64.so",
+                                                     "liblwjgl.so", "liblwjgl64.so"}));
 }
 
 TEST(Manifest, PublishedSumsFollowTheFirstGroupFileByFile) {
-  for (int i = 0; i < NativesFirstIndex; ++i) {
-    const PublishedSum& sum = PublishedSums[i];
-    EXPECT_EQ(sum.LogName, GameFileLogName(i)) << i;
-    // Lowercase, as the comparison with a computed sum's text expects.
-    const auto parsed = ParseSha1Hex(sum.Sha1);
-    ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
-    EXPECT_EQ(Sha1Hex(*parsed), sum.Sha1);
-    EXPECT_GT(sum.Size, 0u) << sum.LogName;
+  struct List {
+    std::span<const GameFile> Files;
+    std::span<const PublishedSum> Sums;
+  };
+  const List lists[] = {{WindowsGameFiles, WindowsPublishedSums},
+                        {LinuxGameFiles, LinuxPublishedSums}};
+  for (const List& list : lists) {
+    for (int i = 0; i < NativesFirstIndex; ++i) {
+      const PublishedSum& sum = list.Sums[i];
+      const std::string_view stored = list.Files[i].Stored;
+      EXPECT_EQ(sum.LogName, stored.substr(stored.rfind('\\') + 1)) << i;
+      // Lowercase, as the comparison with a computed sum's text expects.
+      const auto parsed = ParseSha1Hex(sum.Sha1);
+      ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
+      EXPECT_EQ(Sha1Hex(*parsed), sum.Sha1);
+      EXPECT_GT(sum.Size, 0u) << sum.LogName;
+    }
   }
+  EXPECT_EQ(LinuxPublishedSums[JinputNativesArchive].Size, 10362u);
+  EXPECT_EQ(LinuxPublishedSums[LwjglNativesArchive].Sha1,
+            "2ba5dcb11048147f1a74eff2deb192c001321f77");
   EXPECT_EQ(GameFileLogName(ClientIndex), "1.6.2.jar");
-}
-
-TEST(Manifest, EachNativeLibraryComesFromThePlatformArchiveOfItsLibrary) {
-  for (int i = NativesFirstIndex; i < GameFilesCount; ++i) {
-    const std::string_view native = GameFileLogName(i);
-    const int archive = NativesArchiveIndex(i);
-    ASSERT_TRUE(archive >= 0 && archive < NativesFirstIndex) << native;
-    // Fetched, and so checked, before any native library.
-    const std::string_view archiveName = GameFileLogName(archive);
-    EXPECT_TRUE(archiveName.starts_with(native.starts_with("jinput") ? "jinput-platform-"
-                                                                     : "lwjgl-platform-"))
-        << native << " in " << archiveName;
-    EXPECT_TRUE(archiveName.ends_with("-natives-windows.jar")) << archiveName;
-  }
 }
 
 TEST(Manifest, PlacesLibrariesAndClientBelowTheGameFolderAndNativesByVersion) {
@@ -121,16 +166,19 @@ TEST(Manifest, PlacesLibrariesAndClientBelowTheGameFolderAndNativesByVersion) {
     std::string Below;  // what follows the game folder, written with "/"
   };
   const std::string home = "/home/player/.minecraft";
+  const std::string system = NativesFetched ? "windows" : "linux";
+  const std::string first(GameFileLogName(NativesFirstIndex));
+  const std::string last(GameFileLogName(GameFilesCount - 1));
   const Row rows[] = {
       {0, home, "1.6.2", "/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar"},
       {16, home, "1.6.2",
-       "/libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.0/"
-       "lwjgl-platform-2.9.0-natives-windows.jar"},
+       "/libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.0/lwjgl-platform-2.9.0-natives-" + system +
+           ".jar"},
       // The client archive always goes to 1.6.2, whatever version is selected...
       {18, home, "1.5.2", "/versions/1.6.2/1.6.2.jar"},
       // ...while the natives follow the selected version.
-      {19, home, "1.6.2", "/versions/1.6.2/1.6.2-natives/jinput-dx8.dll"},
-      {27, home, "1.5.2", "/versions/1.5.2/1.5.2-natives/jinput-wintab.dll"},
+      {NativesFirstIndex, home, "1.6.2", "/versions/1.6.2/1.6.2-natives/" + first},
+      {GameFilesCount - 1, home, "1.5.2", "/versions/1.5.2/1.5.2-natives/" + last},
       // Without a game folder everything lands below the root.
       {18, "", "1.6.2", "/versions/1.6.2/1.6.2.jar"},
   };
@@ -148,8 +196,8 @@ TEST(Manifest, ListsTheFoldersOfAnEntryOutermostFirstWithoutTheGameFolder) {
                                       dir + Native("/libraries/argo/argo/2.25_fixed")}));
   EXPECT_EQ(GameFileFolders(18, dir),
             (std::vector<std::string>{dir + Native("/versions"), dir + Native("/versions/1.6.2")}));
-  EXPECT_TRUE(GameFileFolders(19, dir).empty());
-  EXPECT_TRUE(GameFileFolders(27, dir).empty());
+  EXPECT_TRUE(GameFileFolders(NativesFirstIndex, dir).empty());
+  EXPECT_TRUE(GameFileFolders(GameFilesCount - 1, dir).empty());
 }
 
 TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {

@@ -363,7 +363,7 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   for (int index = 0; index < GameFilesCount; ++index)
     EXPECT_EQ(ReadFile(fs::path(Wide(GameFileLocalPath(index, Utf8(Games.wstring()), "1.6.2")))),
               bodies[static_cast<std::size_t>(index)])
-        << GameFiles[static_cast<std::size_t>(index)];
+        << GameFileLogName(index);
   EXPECT_EQ(launcher.Text(Label8), "(28/28)");
   EXPECT_EQ(SendMessageW(launcher.Control(ProgressBar1), PBM_GETPOS, 0, 0), 100);
   const std::string log = launcher.Text(Memo1);
