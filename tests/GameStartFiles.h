@@ -37,11 +37,10 @@ inline const fs::path StandInClasses = KV_GAME_START_CLASSES;
 inline constexpr int LwjglIndex = 15;
 static_assert(PublishedSums[LwjglIndex].LogName == "lwjgl-2.9.0.jar");
 
-// What the stand-in game leaves in its working folder: its process id as soon as it runs, then
-// one line for the window ("display opened" or "display failed: " and the error) and one line
-// "library <path>" for each LWJGL library the system loaded.
+// What the stand-in game leaves in its working folder: one line for the window ("display
+// opened" or "display failed: " and the error), then one line "library <path>" for each LWJGL
+// library the system loaded.
 inline constexpr const char* RecordName = "game-start.txt";
-inline constexpr const char* PidName = "game-start.pid";
 inline constexpr const char* DisplayOpened = "display opened";
 
 // Why the game files cannot be made on this machine, or "" when they can.

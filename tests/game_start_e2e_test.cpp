@@ -49,15 +49,18 @@ struct Window {
   ~Window() { Form1 = nullptr; }
 };
 
-// The stand-in game that gameDir's record names, if it still runs: a game that hangs must not
-// outlive the test. Only a process that runs the stand-in's class is ended.
-void EndGame(const fs::path& gameDir) {
-  const std::string pid = testsupport::ReadFile(gameDir / gamestart::PidName);
-  if (pid.empty() || pid.find_first_not_of("0123456789\n") != std::string::npos) return;
-  const fs::path process = fs::path("/proc") / pid.substr(0, pid.find('\n'));
-  std::string commandLine = testsupport::ReadFile(process / "cmdline");
-  if (commandLine.find("net.minecraft.client.main.Main") == std::string::npos) return;
-  ::kill(std::stoi(process.filename().string()), SIGKILL);
+// Ends every game still running in gameDir: a game that hangs must not outlive the test. The
+// game folder is the test's own scratch folder, so whatever works in it is the test's.
+void EndGames(const fs::path& gameDir) {
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(gameDir, error);
+  for (const auto& process : fs::directory_iterator("/proc", error)) {
+    const std::string pid = process.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code gone;
+    if (fs::read_symlink(process.path() / "cwd", gone) == folder && !gone)
+      ::kill(std::stoi(pid), SIGKILL);
+  }
 }
 
 // The stand-in game's record, once it has written it; empty after the patience has run out.
@@ -123,7 +126,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
     picture->click();
     EXPECT_EQ(boxes, Strings{}) << row.Natives;
     const Strings record = WaitForRecord(gameDir);
-    EndGame(gameDir);
+    EndGames(gameDir);
     EXPECT_EQ(record, row.Record) << "natives folder " << row.Natives;
   }
 
