@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,6 +87,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
 
   testsupport::ScratchFolder scratch;
   const fs::path gameDir = scratch.Home() / ".minecraft";
+  // Installed before the window opens, which selects the saved version only when it is there.
   gamestart::LayOutGameFolder(gameDir, Version, true);
   testsupport::WriteFile(scratch.Config() / "kestorin-launcher/settings.json",
                          std::string("{\"Version\": \"") + Version + "\", \"Java\": \"" +
