@@ -4,6 +4,7 @@
 #   install-deps.sh test    run, and the test suite on top (what test.sh calls; the default)
 #   install-deps.sh bench   test, and the benchmarks on top
 #   install-deps.sh windows cross-build the Windows program (what build-windows.sh calls)
+#   install-deps.sh package build the Debian package of the launcher (what package.sh calls)
 # Installing needs root. Another user goes through sudo when sudo lets them; otherwise the
 # script names the missing packages and the command to run as root, and ends with status 1.
 set -euo pipefail
@@ -15,16 +16,29 @@ build_packages=(
 )
 # fonts-wine brings Tahoma, the window's font; DejaVu stands in for it where a face is missing.
 # xdg-utils opens the game folder in the desktop's file browser.
-run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
+launcher_packages=(fonts-wine fonts-dejavu-core xdg-utils)
+# What the game needs to start: a Java runtime with AWT (LWJGL's library is linked against the
+# runtime's libjawt, which the headless runtime lacks); the X libraries LWJGL's library loads and
+# an OpenGL driver (Mesa's, with its software renderer where there is no GPU); and xrandr, which
+# LWJGL runs to read the screen's modes: without it, opening the game's window fails.
+game_packages=(default-jre libx11-6 libxcursor1 libxrandr2 libxxf86vm1 libgl1 libgl1-mesa-dri
+  x11-xserver-utils)
+run_packages=("${build_packages[@]}" "${launcher_packages[@]}" "${game_packages[@]}")
 # nginx serves the end-to-end download tests and the download benchmark; curl is what the
 # benchmark compares the launcher's download with. The Windows program is cross-built with
-# mingw-w64 and tested under Wine, on an X server of the test run's own.
+# mingw-w64 and tested under Wine, on an X server of the test run's own. The game-start test
+# compiles a stand-in game with the JDK against Debian's LWJGL, whose library it serves as the
+# game's natives, and opens the game's window on Xvfb.
 test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb)
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb
+  openjdk-17-jdk-headless liblwjgl-java liblwjgl-java-jni)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
 # libraries it shares with Linux, zlib built for Windows among them.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev
   libz-mingw-w64-dev)
+# The Debian package: the build, and dpkg-shlibdeps (in dpkg-dev), which finds the run-time
+# packages of the libraries the program links against.
+package_packages=("${build_packages[@]}" dpkg-dev)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
@@ -36,7 +50,7 @@ web_server_package=nginx-common
 web_server_service=nginx
 
 usage() {
-  echo "usage: $0 [run|test|bench|windows]" >&2
+  echo "usage: $0 [run|test|bench|windows|package]" >&2
   exit 2
 }
 
@@ -47,6 +61,7 @@ case "$set_name" in
   test) packages=("${test_packages[@]}") ;;
   bench) packages=("${bench_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
   *) usage ;;
 esac
 
