@@ -6,9 +6,8 @@
 // stand-in that opens the game's window (tests/fixtures/game-start) and writes what came of it
 // to RecordName in the game folder.
 //
-// The files are given per manifest entry, as a mirror serves them, apart from any way of
-// putting them in the game folder; LayOutGameFolder() puts them there directly, as a finished
-// download leaves them.
+// The files are given per manifest entry, as a mirror serves them; NativeLibraries() says what
+// the download must unpack from them.
 //
 // Needs KV_GAME_START_CLASSES (the folder of the stand-in's compiled classes, "" when the build
 // found no JDK) and KV_LWJGL_JAR, both given by tests/CMakeLists.txt.
@@ -117,20 +116,6 @@ inline std::map<int, std::string> MirrorFiles() {
           {LwjglIndex, ReadExisting(LwjglJar)},
           {LwjglNativesArchive, NativesArchive(LwjglNativesArchive)},
           {ClientIndex, ClientArchive()}};
-}
-
-// Writes the mirror's files where the download saves them, and, with fillNatives, the native
-// libraries unpacked into the natives folder of version; without, that folder is left empty.
-inline void LayOutGameFolder(const fs::path& gameDir, const std::string& version,
-                             bool fillNatives) {
-  const std::string dir = testsupport::TextOf(gameDir);
-  for (const auto& [index, bytes] : MirrorFiles())
-    testsupport::WriteFile(testsupport::PathOf(GameFileLocalPath(index, dir, version)), bytes);
-  const fs::path natives = testsupport::PathOf(NativesFolder(dir, version));
-  fs::create_directories(natives);
-  if (fillNatives)
-    for (const NativeLibrary& library : NativeLibraries())
-      testsupport::WriteFile(natives / library.Name, library.Bytes);
 }
 
 }  // namespace gamestart

@@ -1,7 +1,8 @@
-// The game starts: the window made offscreen over a game folder that holds what a download
-// leaves there, a click on the picture button, and the real Java runtime that the launcher
-// starts opening the game's window through LWJGL on an X server of the test's own, with the
-// native library it finds in the natives folder and nowhere else.
+// The game starts: the window made offscreen, a click on "Скачать" that fetches the game's
+// files from a real file server (nginx on loopback) and unpacks the Linux natives, then a click
+// on the picture button, and the real Java runtime that the launcher starts opening the game's
+// window through LWJGL on an X server of the test's own, with the native library it finds in
+// the natives folder the download filled, and nowhere else.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,11 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "anim/QtHandOff.h"
+#include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
 #include "download/Manifest.h"
 #include "tests/GameStartFiles.h"
+#include "tests/NginxMirror.h"
 #include "tests/TestSupport.h"
 #include "tests/posix/VirtualDisplay.h"
 
@@ -61,6 +66,26 @@ void EndGames(const fs::path& gameDir) {
   }
 }
 
+// A mirror of the game files with the ones the game's start needs in their places, and the
+// checks it passes made the process's own: the window hands them to each run.
+void WriteGameStartMirror(const fs::path& root) {
+  FileChecks checks = mirror::WriteMirror(root, [](int) { return std::size_t{1000}; });
+  for (const auto& [index, bytes] : gamestart::MirrorFiles()) {
+    testsupport::WriteFile(mirror::MirrorPath(root, index), bytes);
+    checks[index] = testfiles::CheckOf(index, bytes);
+  }
+  GameFileChecks = checks;
+}
+
+// Runs the UI thread until the download's workers have ended and the button is back.
+bool DownloadEnds(QPushButton* button) {
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while ((TThread::RunningCount() > 0 || !button->isEnabled()) &&
+         std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return TThread::RunningCount() == 0 && button->isEnabled();
+}
+
 // The stand-in game's record, once it has written it; empty after the patience has run out.
 Strings WaitForRecord(const fs::path& gameDir) {
   const fs::path record = gameDir / gamestart::RecordName;
@@ -86,21 +111,42 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   testsupport::EnvironmentGuard noWayland("WAYLAND_DISPLAY", nullptr);
 
   testsupport::ScratchFolder scratch;
+  const FileChecks publishedChecks = GameFileChecks;
+  WriteGameStartMirror(scratch.Root() / "mirror");
+  std::unique_ptr<mirror::NginxServer> nginx;
+  try {
+    nginx =
+        std::make_unique<mirror::NginxServer>(scratch.Root() / "mirror", scratch.Root() / "nginx");
+  } catch (const std::runtime_error& error) {
+    FAIL() << error.what();
+  }
   const fs::path gameDir = scratch.Home() / ".minecraft";
-  // Installed before the window opens, which selects the saved version only when it is there.
-  gamestart::LayOutGameFolder(gameDir, Version, true);
+  // The version folder is there before the window opens, which selects the saved version only
+  // when it is installed.
+  fs::create_directories(gameDir / "versions" / Version);
   testsupport::WriteFile(scratch.Config() / "kestorin-launcher/settings.json",
                          std::string("{\"Version\": \"") + Version + "\", \"Java\": \"" +
-                             JavaFolder + "\", \"RMin\": \"64\", \"RMax\": \"256\"}");
+                             JavaFolder + "\", \"RMin\": \"64\", \"RMax\": \"256\", " +
+                             "\"GameFilesBaseUrl\": \"" + nginx->GameFilesBaseUrl() + "\", " +
+                             "\"NativesBaseUrl\": \"" + nginx->NativesBaseUrl() + "\"}");
   Strings boxes;
   QtFormView::SetMessageBoxHook(
       [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); });
+  InstallUiHandOff();
   auto window = std::make_unique<Window>();
   window->Form.FormCreate();
   ASSERT_EQ(boxes, Strings{});
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), Version);
   auto* picture = qobject_cast<QPushButton*>(window->View.Control(ControlId::BitBtn1));
+  auto* download = qobject_cast<QPushButton*>(window->View.Control(ControlId::Button1));
   ASSERT_NE(picture, nullptr);
+  ASSERT_NE(download, nullptr);
+
+  // The download fills the game folder, the natives unpacked from their archives.
+  download->click();
+  ASSERT_TRUE(DownloadEnds(download)) << "the download did not end in time";
+  ASSERT_EQ(boxes, Strings{"Загрузка завершена"});
+  boxes.clear();
 
   const fs::path natives =
       testsupport::PathOf(NativesFolder(testsupport::TextOf(gameDir), Version));
@@ -119,9 +165,20 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
        {"display failed: java.lang.UnsatisfiedLinkError: no lwjgl64 in java.library.path: " +
         natives.string()}},
   };
+  Strings unpacked;
+  for (const auto& entry : fs::directory_iterator(natives))
+    unpacked.push_back(entry.path().filename());
+  std::sort(unpacked.begin(), unpacked.end());
+  EXPECT_EQ(unpacked, (Strings{"libjinput-linux.so", "libjinput-linux64.so", "liblwjgl.so",
+                               "liblwjgl64.so", "libopenal.so", "libopenal64.so"}));
+  for (const gamestart::NativeLibrary& library : gamestart::NativeLibraries())
+    EXPECT_TRUE(testsupport::ReadFile(natives / library.Name) == library.Bytes) << library.Name;
+
   for (const Row& row : rows) {
-    fs::remove_all(gameDir);
-    gamestart::LayOutGameFolder(gameDir, Version, row.Filled);
+    // The same game folder, with the natives folder emptied for the second start.
+    if (!row.Filled)
+      for (const auto& entry : fs::directory_iterator(natives)) fs::remove(entry.path());
+    fs::remove(gameDir / gamestart::RecordName);
     picture->click();
     EXPECT_EQ(boxes, Strings{}) << row.Natives;
     const Strings record = WaitForRecord(gameDir);
@@ -129,8 +186,11 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
     EXPECT_EQ(record, row.Record) << "natives folder " << row.Natives;
   }
 
+  EXPECT_TRUE(ShutDownHandOff(3s));
   QtFormView::SetMessageBoxHook(nullptr);
   window.reset();
+  nginx.reset();
+  GameFileChecks = publishedChecks;
 }
 
 }  // namespace
