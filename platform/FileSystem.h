@@ -31,14 +31,14 @@ bool CreateFolder(const std::string& path);
 bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
 
 // The whole content of the file at path. Throws std::runtime_error with the system's reason
-// ("Cannot read '<path>': ...") when it cannot be read, and when it holds more than maxSize
+// (platform::ReadFailedText) when it cannot be read, and when it holds more than maxSize
 // bytes, so that a file that is not what it should be cannot take all the memory.
 std::string ReadFile(const std::string& path, std::size_t maxSize);
 
 // Replaces the file at path with bytes, or creates it: the bytes go to a temporary file in
 // the same folder, are flushed to disk and the temporary file is renamed over path, so the
 // old file stays whole until the new one is complete. On failure the temporary file is
-// removed and a std::runtime_error carries the system's reason ("Cannot write '<path>': ...").
+// removed and a std::runtime_error carries the system's reason (platform::WriteFailedText).
 // The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash never
 // passes for the file itself (and lists as hidden on POSIX; on Windows a hidden attribute would
 // pass on to the file). Windows replaces with MoveFileEx, written through to the disk; a file
