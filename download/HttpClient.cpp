@@ -14,6 +14,9 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "download/DownloadTexts.h"
+#include "platform/SystemError.h"
+
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -42,11 +45,15 @@ using ResponseParser = http::response_parser<http::string_body>;
 std::string ServerName(const HttpUrl& url) { return url.Host + ":" + std::to_string(url.Port); }
 
 std::string Reason(const beast::error_code& ec) {
-  if (ec == beast::error::timeout) return "connection timed out";
-  if (ec == http::error::partial_message)
-    return "the connection was closed before the whole file arrived";
-  if (ec == http::error::end_of_stream || ec == net::error::eof)
-    return "the server closed the connection without an answer";
+  if (ec == beast::error::timeout) return TimedOutReason;
+  if (ec == http::error::partial_message) return ClosedEarlyReason;
+  if (ec == http::error::end_of_stream || ec == net::error::eof) return ClosedWithoutAnswerReason;
+  if (ec == net::error::host_not_found) return NameNotFoundReason;
+  if (ec == net::error::host_not_found_try_again) return NameServerSilentReason;
+  // The system's own words, in the user's language; Asio's would be English, and on Windows in
+  // the ANSI code page.
+  if (ec.category() == boost::system::system_category())
+    return platform::SystemErrorText(ec.value());
   return ec.message();
 }
 
@@ -75,12 +82,12 @@ bool IsDroppedConnection(const beast::error_code& ec) {
 
 HttpUrl ParseHttpUrl(std::string url) {
   std::replace(url.begin(), url.end(), '\\', '/');
-  if (!url.starts_with(HttpScheme)) throw std::runtime_error("Not an http:// URL: " + url);
+  if (!url.starts_with(HttpScheme)) throw std::runtime_error(NotHttpUrlText(url));
   // The target goes on the wire as it is, so a blank or a line break would end the request
   // line early and let the rest pass for headers of its own.
   if (std::any_of(url.begin(), url.end(),
                   [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
-    throw std::runtime_error("Blank or control character in URL: " + url);
+    throw std::runtime_error(BlankInUrlText(url));
   const std::size_t hostStart = HttpScheme.size();
   const std::size_t pathStart = std::min(url.find('/', hostStart), url.size());
   std::string authority = url.substr(hostStart, pathStart - hostStart);
@@ -94,9 +101,9 @@ HttpUrl ParseHttpUrl(std::string url) {
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), result.Port);
     if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
         result.Port == 0)
-      throw std::runtime_error("Bad port in URL: " + url);
+      throw std::runtime_error(BadPortText(url));
   }
-  if (result.Host.empty()) throw std::runtime_error("No host in URL: " + url);
+  if (result.Host.empty()) throw std::runtime_error(NoHostText(url));
   return result;
 }
 
@@ -137,7 +144,7 @@ struct HttpClient::Impl {
         Close();
         while (!done && Ioc.run_one()) {
         }
-        throw std::runtime_error("The download was stopped");
+        throw std::runtime_error(DownloadStoppedText);
       }
       if (ran == 0 && Ioc.stopped()) break;  // nothing left to wait for
     }
@@ -160,14 +167,13 @@ struct HttpClient::Impl {
     tcp::resolver resolver(Ioc);
     beast::error_code ec;
     if (IsReservedInvalidName(url.Host))
-      throw std::runtime_error("Cannot find the server " + url.Host + ": " +
-                               Reason(net::error::host_not_found));
+      throw std::runtime_error(ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
     // IPv4 only: the file servers were only ever reachable that way.
     const auto endpoints = resolver.resolve(tcp::v4(), url.Host, std::to_string(url.Port), ec);
-    if (ec) throw std::runtime_error("Cannot find the server " + url.Host + ": " + Reason(ec));
+    if (ec) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(ec)));
     Stream.expires_after(Timeouts.Connect);
     ec = Run([&](auto handler) { Stream.async_connect(endpoints, std::move(handler)); });
-    if (ec) throw std::runtime_error("Cannot connect to " + ServerName(url) + ": " + Reason(ec));
+    if (ec) throw std::runtime_error(ConnectFailedText(ServerName(url), Reason(ec)));
     Server = ServerName(url);
   }
 
@@ -237,8 +243,7 @@ struct HttpClient::Impl {
         if (ec) {
           if (!anyByte && !parser->got_some() && Buffer.size() == 0) return ec;
           Close();
-          throw std::runtime_error("Cannot receive the answer from " + ServerName(url) + ": " +
-                                   Reason(ec));
+          throw std::runtime_error(AnswerFailedText(ServerName(url), Reason(ec)));
         }
         anyByte = anyByte || Buffer.size() != before || parser->got_some();
       }
@@ -274,9 +279,9 @@ struct HttpClient::Impl {
       if (ec) {
         Close();
         body.clear();
-        throw std::runtime_error(
-            "Cannot receive the answer from " + server + ": " +
-            Reason(ec == net::error::eof ? beast::error_code(http::error::partial_message) : ec));
+        throw std::runtime_error(AnswerFailedText(
+            server,
+            Reason(ec == net::error::eof ? beast::error_code(http::error::partial_message) : ec)));
       }
     }
   }
@@ -307,7 +312,7 @@ struct HttpClient::Impl {
     }
     if (ec) {
       Close();
-      throw std::runtime_error("Cannot get an answer from " + server + ": " + Reason(ec));
+      throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
     }
 
     const auto& header = parser->get();
@@ -318,7 +323,7 @@ struct HttpClient::Impl {
       if (reason.empty()) reason = std::string(http::obsolete_reason(header.result()));
       // The rest of the answer is not read, so the connection cannot serve again.
       Close();
-      throw std::runtime_error("HTTP " + std::to_string(status) + " " + reason);
+      throw std::runtime_error(StatusRefusedText(status, reason));
     }
 
     const bool keepAlive = parser->keep_alive();
@@ -343,8 +348,7 @@ struct HttpClient::Impl {
           });
           if (ec) {
             Close();
-            throw std::runtime_error("Cannot receive the answer from " + server + ": " +
-                                     Reason(ec));
+            throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
           }
           showNewBytes();
         }

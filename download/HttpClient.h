@@ -44,8 +44,8 @@ class HttpClient {
 
   // Fetches url and leaves the body of the success answer in body, byte for byte (its old
   // contents are dropped), showing it to observer, when given, as it arrives. Throws
-  // std::runtime_error with the reason, fit to be shown: "HTTP 404 Not Found", a connection
-  // that timed out, a body cut short, the system's reason.
+  // std::runtime_error with the reason, fit to be shown (download/DownloadTexts.h): the status
+  // the server answered, a connection that timed out, a body cut short, the system's reason.
   void Get(const std::string& url, std::string& body, const BodyObserver& observer = {});
 
   // Closes the open connection, if any; the next GET opens a new one.

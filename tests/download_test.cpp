@@ -25,6 +25,7 @@
 #include "anim/HandOff.h"
 #include "download/FileCheck.h"
 #include "download/Manifest.h"
+#include "platform/PlatformTexts.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
@@ -392,15 +393,14 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailure,
     ::testing::Values(
         FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                      "HTTP 301 Moved Permanently"},
-        FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
-        FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
+                      "Сервер ответил: 301 Moved Permanently"},
+        FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
+        FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "Сервер ответил: 404 Not Found"},
         FailingAnswer{27, HttpAnswer(500, "Internal Server Error", "oops"),
-                      "HTTP 500 Internal Server Error"},
+                      "Сервер ответил: 500 Internal Server Error"},
         FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a part",
-                      "the connection was closed before the whole file arrived",
-                      ScriptedReply::Then::Close},
-        FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}),
+                      "соединение закрыто до конца файла", ScriptedReply::Then::Close},
+        FailingAnswer{7, "", "время ожидания истекло", ScriptedReply::Then::Stall}),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
       return "Entry" + std::to_string(info.param.Index);
     });
@@ -455,8 +455,8 @@ std::string WithByteChanged(std::string bytes, std::size_t at) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "SHA-1 differs: expected " + Sha1Hex(Sha1Of(expected)) + ", received " +
-         Sha1Hex(Sha1Of(received));
+  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of(expected)) +
+         ", получена " + Sha1Hex(Sha1Of(received));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -515,14 +515,14 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredFile{"LibraryAByteShort", 4,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
                     [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received " + std::to_string(f.size() - 1) + " bytes";
+                      return "Размер не совпадает: ожидалось " + platform::BytesText(f.size()) +
+                             ", получено " + std::to_string(f.size() - 1);
                     }},
         AlteredFile{"LibraryAByteTooLong", 5,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
                     [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received more";
+                      return "Размер не совпадает: ожидалось " + platform::BytesText(f.size()) +
+                             ", получено больше";
                     }},
         AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
                     [](const std::string& f) {
@@ -533,37 +533,36 @@ INSTANTIATE_TEST_SUITE_P(
                       return ScriptedReply{chunks, ScriptedReply::Then::Stall};
                     },
                     [](const std::string& f) {
-                      return "size differs: expected " + std::to_string(f.size()) +
-                             " bytes, received more";
+                      return "Размер не совпадает: ожидалось " + platform::BytesText(f.size()) +
+                             ", получено больше";
                     }},
-        AlteredFile{"LibraryCutShort", 12,
-                    [](const std::string& f) {
-                      return ScriptedReply{
-                          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
-                              "\r\n\r\n" + f.substr(0, f.size() / 2),
-                          ScriptedReply::Then::Close};
-                    },
-                    [](const std::string&) {
-                      return std::string("the connection was closed before the whole file arrived");
-                    }},
+        AlteredFile{
+            "LibraryCutShort", 12,
+            [](const std::string& f) {
+              return ScriptedReply{
+                  "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) + "\r\n\r\n" +
+                      f.substr(0, f.size() / 2),
+                  ScriptedReply::Then::Close};
+            },
+            [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
         AlteredFile{
             "NativeLibraryWithAChangedByte", 23,
             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
             [](const std::string&) {
-              return "differs from lwjgl.dll in " + LwjglNatives + " from byte 5 on";
+              return "Файл не совпадает с lwjgl.dll из " + LwjglNatives + ", начиная с байта 5";
             }},
         AlteredFile{"NativeLibraryAByteShort", 26,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
                     [](const std::string& f) {
-                      return "differs from jinput-raw_64.dll in " + JinputNatives + ": expected " +
-                             std::to_string(f.size()) + " bytes, received " +
-                             std::to_string(f.size() - 1) + " bytes";
+                      return "Файл не совпадает с jinput-raw_64.dll из " + JinputNatives +
+                             ": ожидалось " + platform::BytesText(f.size()) + ", получено " +
+                             std::to_string(f.size() - 1);
                     }},
         AlteredFile{"NativeLibraryAByteTooLong", 19,
                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
                     [](const std::string& f) {
-                      return "differs from jinput-dx8.dll in " + JinputNatives + ": expected " +
-                             std::to_string(f.size()) + " bytes, received more";
+                      return "Файл не совпадает с jinput-dx8.dll из " + JinputNatives +
+                             ": ожидалось " + platform::BytesText(f.size()) + ", получено больше";
                     }}),
     [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
 
@@ -617,9 +616,9 @@ INSTANTIATE_TEST_SUITE_P(
                          test.SetServed(files);
                        },
                        19,
-                       "cannot be checked: the archive " + JinputNatives +
-                           " is damaged: no zip directory at its end: not a zip archive, or cut "
-                           "short"},
+                       "Файл нельзя проверить: архив " + JinputNatives +
+                           " повреждён: в конце нет оглавления zip: это не архив zip, или он "
+                           "обрезан"},
         ArchiveTrouble{"WithoutOneLibrary",
                        [](NativesArchiveTrouble& test) {
                          auto files = StandInFiles();
@@ -628,8 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                        {"lwjgl64.dll", files[24]}});
                          test.SetServed(files);
                        },
-                       21,
-                       "cannot be checked: the archive " + LwjglNatives + " holds no OpenAL32.dll"},
+                       21, "Файл нельзя проверить: в архиве " + LwjglNatives + " нет OpenAL32.dll"},
         ArchiveTrouble{"GoneFromTheGameFolder",
                        [](NativesArchiveTrouble& test) {
                          // Another program takes the archive away once the client is in.
@@ -637,9 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
                            if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
                          };
                        },
-                       19,
-                       "cannot be checked: the archive " + JinputNatives +
-                           " is missing from the game folder"}),
+                       19, "Файл нельзя проверить: архива " + JinputNatives + " нет в папке игры"}),
     [](const ::testing::TestParamInfo<ArchiveTrouble>& info) {
       return std::string(info.param.Name);
     });
@@ -647,8 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
   Run(JobAsTheWindowMakesIt());
-  ExpectEndedAt(0, "size differs: expected 74953 bytes, received " +
-                       std::to_string(Served[0].size()) + " bytes");
+  ExpectEndedAt(0, "Размер не совпадает: ожидалось 74953 байта, получено " +
+                       std::to_string(Served[0].size()));
 }
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
