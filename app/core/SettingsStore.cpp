@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/core/AppTexts.h"
 #include "platform/DataProtection.h"
 #include "platform/SettingsKey.h"
 
@@ -16,11 +17,11 @@ constexpr const char* ServerName = "Server";
 constexpr const char* SessionName = "Session";
 
 std::runtime_error InvalidDataType(const std::string& name) {
-  return std::runtime_error("Invalid data type for '" + name + "'");
+  return std::runtime_error(InvalidDataTypeText(name));
 }
 
 std::runtime_error FailedToSetData(const std::string& name) {
-  return std::runtime_error("Failed to set data for '" + name + "'");
+  return std::runtime_error(FailedToSetDataText(name));
 }
 
 // Text as the store gives it: up to the first NUL, the way a C string ends.
