@@ -18,8 +18,9 @@ build_packages=(
 run_packages=("${build_packages[@]}" fonts-wine fonts-dejavu-core xdg-utils)
 # nginx serves the end-to-end download tests and the download benchmark; curl is what the
 # benchmark compares the launcher's download with. The Windows program is cross-built with
-# mingw-w64 and tested under Wine, on an X server of the test run's own.
-test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
+# mingw-w64 and tested under Wine, on an X server of the test run's own. locales lets the tests
+# make a Russian locale, under which libc-l10n's texts give the system's reasons in Russian.
+test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
 # libraries it shares with Linux, zlib built for Windows among them.
