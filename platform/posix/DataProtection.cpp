@@ -122,6 +122,9 @@ bool ReadyLibrary() { return sodium_init() >= 0; }
 }  // namespace
 
 std::string ProtectData(std::string_view plain) {
+  // Nothing to hide: no key is made, and the size of the protected form tells no more than an
+  // empty sealed box would.
+  if (plain.empty()) return {};
   if (!ReadyLibrary()) Fail(NoRandomnessReason);
   KeyHolder key;
   LoadOrCreateKey(key.Bytes);
@@ -138,6 +141,7 @@ std::string ProtectData(std::string_view plain) {
 
 std::optional<std::string> UnprotectData(std::string_view protectedBytes) {
   constexpr std::size_t Overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+  if (protectedBytes.empty()) return std::string();
   if (protectedBytes.size() < Overhead) return std::nullopt;
   const std::string path = KeyFilePath();
   if (path.empty()) return std::nullopt;
