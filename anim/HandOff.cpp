@@ -3,7 +3,9 @@
 #include <exception>
 #include <utility>
 
-HandOffClosed::HandOffClosed() : std::runtime_error("The window has closed.") {}
+#include "anim/AnimTexts.h"
+
+HandOffClosed::HandOffClosed() : std::runtime_error(WindowClosedText) {}
 
 struct HandOff::Request {
   const std::function<void()>* Step = nullptr;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "anim/AnimTexts.h"
 #include "anim/HandOff.h"
 
 struct TThread::State {
@@ -26,7 +27,6 @@ struct TThread::State {
 namespace {
 
 constexpr auto PauseLength = std::chrono::milliseconds(1);
-constexpr const char* PriorityRefusedText = "The system refused the priority of a worker thread";
 
 // Counts the workers that have not finished. Never destroyed: workers still running while
 // the program exits touch it last of all.
@@ -155,7 +155,7 @@ bool TThread::WaitForAll(std::chrono::milliseconds limit) {
 void TThread::Synchronize(const std::function<void()>& step) {
   const std::shared_ptr<HandOff> handOff = InstalledHandOff();
   if (!handOff) {
-    throw std::runtime_error("No UI thread to hand the step to.");
+    throw std::runtime_error(NoUiThreadText);
   }
   handOff->Run(step);
 }

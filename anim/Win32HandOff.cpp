@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "anim/AnimTexts.h"
 #include "anim/HandOff.h"
 #include "anim/TThread.h"
 
@@ -14,8 +15,7 @@ void InstallUiHandOff(void* window, unsigned message) {
   // The wake-up runs under the hand-off's lock; PostMessageW never waits for the UI thread, so
   // it cannot deadlock with a step that is running.
   InstallHandOff(std::make_shared<HandOff>([target, message] {
-    if (!PostMessageW(target, message, 0, 0))
-      throw std::runtime_error("The window's message queue takes no more messages.");
+    if (!PostMessageW(target, message, 0, 0)) throw std::runtime_error(QueueFullText);
   }));
 }
 

@@ -6,6 +6,7 @@
 
 #include "anim/TFormThread.h"
 #include "anim/TThread.h"
+#include "app/core/AppTexts.h"
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
@@ -19,12 +20,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-const char* const SavedText = "Настройки сохранены";
-const char* const SavedCaption = "Успех";
-const char* const NoVersionText = "Не выбрана версия!";
-const char* const RefusalCaption = "Ошибка!";
-const char* const UnknownErrorText = "Unknown error";
 
 using enum ControlId;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "download/DownloadTexts.h"
 #include "download/ZipArchive.h"
 #include "platform/FileSystem.h"
 
@@ -10,20 +11,17 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& reason) { throw std::runtime_error(reason); }
 
-std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
-
 // The native library's bytes as its archive in the game folder holds them.
 std::string NativeFromArchive(std::string_view native, int archiveIndex, const std::string& gameDir,
                               const std::string& version) {
   const std::string archivePath = GameFileLocalPath(archiveIndex, gameDir, version);
-  const std::string cannot =
-      "cannot be checked: the archive " + std::string(GameFileLogName(archiveIndex));
-  if (!platform::IsFile(archivePath)) Refuse(cannot + " is missing from the game folder");
+  const std::string_view archiveName = GameFileLogName(archiveIndex);
+  if (!platform::IsFile(archivePath)) Refuse(ArchiveMissingText(archiveName));
   std::string bytes;
   try {
     bytes = platform::ReadFile(archivePath, MaxNativesArchiveSize);
   } catch (const std::runtime_error& error) {
-    Refuse(cannot + " cannot be read: " + error.what());
+    Refuse(ArchiveUnreadableText(archiveName, error.what()));
   }
   bool found = false;
   std::string library;
@@ -34,9 +32,9 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
       library = archive.Extract(*entry, MaxNativeLibrarySize);
     }
   } catch (const std::runtime_error& error) {
-    Refuse(cannot + " is damaged: " + error.what());
+    Refuse(ArchiveDamagedText(archiveName, error.what()));
   }
-  if (!found) Refuse(cannot + " holds no " + std::string(native));
+  if (!found) Refuse(ArchiveLacksText(archiveName, native));
   return library;
 }
 
@@ -52,10 +50,9 @@ FileChecks ChecksForRun() { return VerifyGameFiles ? GameFileChecks : FileChecks
 void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
                         const std::optional<std::string>& verifyGameFiles) {
   std::string refused;
-  const auto refuse = [&refused](const char* setting, const std::string& value,
-                                 const std::string& why) {
+  const auto refuse = [&refused](const std::string& why) {
     if (!refused.empty()) refused += "\n";
-    refused += "The setting '" + std::string(setting) + "' holds '" + value + "', " + why;
+    refused += why;
   };
   if (clientSha1) {
     if (const auto sum = ParseSha1Hex(*clientSha1)) {
@@ -64,17 +61,14 @@ void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
       client.Sha1Sum = sum;
       GameFileChecks[ClientIndex] = client;
     } else {
-      refuse(ClientSha1Setting, *clientSha1,
-             "which is not a SHA-1 of 40 hex digits; the client archive is checked as before");
+      refuse(ClientSha1RefusedText(ClientSha1Setting, *clientSha1));
     }
   }
   if (verifyGameFiles) {
     if (*verifyGameFiles == "0" || *verifyGameFiles == "1")
       VerifyGameFiles = *verifyGameFiles == "1";
     else
-      refuse(VerifyGameFilesSetting, *verifyGameFiles,
-             std::string("which is neither \"1\" nor \"0\"; the game files are ") +
-                 (VerifyGameFiles ? "checked" : "not checked") + " as before");
+      refuse(VerifyRefusedText(VerifyGameFilesSetting, *verifyGameFiles, VerifyGameFiles));
   }
   if (!refused.empty()) throw std::runtime_error(refused);
 }
@@ -86,8 +80,7 @@ FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string&
   MostBytes_ = Check_.Size;
   if (Check_.ArchiveIndex) {
     const std::string_view native = GameFileLogName(index);
-    NativePlace_ =
-        std::string(native) + " in " + std::string(GameFileLogName(*Check_.ArchiveIndex));
+    NativePlace_ = NativePlaceText(native, GameFileLogName(*Check_.ArchiveIndex));
     Native_ = NativeFromArchive(native, *Check_.ArchiveIndex, gameDir, version);
     MostBytes_ =
         MostBytes_ ? std::min<std::uint64_t>(*MostBytes_, Native_->size()) : Native_->size();
@@ -98,10 +91,8 @@ void FileVerifier::Received(std::string_view piece) {
   const std::uint64_t before = Received_;
   Received_ += piece.size();
   if (MostBytes_ && Received_ > *MostBytes_) {
-    if (Check_.Size && Received_ > *Check_.Size)
-      Refuse("size differs: expected " + Bytes(*Check_.Size) + ", received more");
-    Refuse("differs from " + NativePlace_ + ": expected " + Bytes(Native_->size()) +
-           ", received more");
+    if (Check_.Size && Received_ > *Check_.Size) Refuse(SizeExceededText(*Check_.Size));
+    Refuse(NativeSizeExceededText(NativePlace_, Native_->size()));
   }
   if (Sum_) Sum_->Update(piece);
   if (Native_ && !FirstDifference_) {
@@ -113,20 +104,15 @@ void FileVerifier::Received(std::string_view piece) {
 }
 
 void FileVerifier::Verify() const {
-  if (Check_.Size && Received_ != *Check_.Size)
-    Refuse("size differs: expected " + Bytes(*Check_.Size) + ", received " + Bytes(Received_));
+  if (Check_.Size && Received_ != *Check_.Size) Refuse(SizeDiffersText(*Check_.Size, Received_));
   if (Sum_) {
     const Sha1Digest received = Sum_->Digest();
     if (received != *Check_.Sha1Sum)
-      Refuse("SHA-1 differs: expected " + Sha1Hex(*Check_.Sha1Sum) + ", received " +
-             Sha1Hex(received));
+      Refuse(Sha1DiffersText(Sha1Hex(*Check_.Sha1Sum), Sha1Hex(received)));
   }
   if (Native_) {
     if (Received_ != Native_->size())
-      Refuse("differs from " + NativePlace_ + ": expected " + Bytes(Native_->size()) +
-             ", received " + Bytes(Received_));
-    if (FirstDifference_)
-      Refuse("differs from " + NativePlace_ + " from byte " + std::to_string(*FirstDifference_) +
-             " on");
+      Refuse(NativeSizeDiffersText(NativePlace_, Native_->size(), Received_));
+    if (FirstDifference_) Refuse(NativeBytesDifferText(NativePlace_, *FirstDifference_));
   }
 }

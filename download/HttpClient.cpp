@@ -15,6 +15,9 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "download/DownloadTexts.h"
+#include "platform/SystemError.h"
+
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -45,11 +48,15 @@ using ResponseParser = http::response_parser<http::buffer_body>;
 std::string ServerName(const HttpUrl& url) { return url.Host + ":" + std::to_string(url.Port); }
 
 std::string Reason(const beast::error_code& ec) {
-  if (ec == beast::error::timeout) return "connection timed out";
-  if (ec == http::error::partial_message)
-    return "the connection was closed before the whole file arrived";
-  if (ec == http::error::end_of_stream || ec == net::error::eof)
-    return "the server closed the connection without an answer";
+  if (ec == beast::error::timeout) return TimedOutReason;
+  if (ec == http::error::partial_message) return ClosedEarlyReason;
+  if (ec == http::error::end_of_stream || ec == net::error::eof) return ClosedWithoutAnswerReason;
+  if (ec == net::error::host_not_found) return NameNotFoundReason;
+  if (ec == net::error::host_not_found_try_again) return NameServerSilentReason;
+  // The system's own words, in the user's language; Asio's would be English, and on Windows in
+  // the ANSI code page.
+  if (ec.category() == boost::system::system_category())
+    return platform::SystemErrorText(ec.value());
   return ec.message();
 }
 
@@ -78,12 +85,12 @@ bool IsDroppedConnection(const beast::error_code& ec) {
 
 HttpUrl ParseHttpUrl(std::string url) {
   std::replace(url.begin(), url.end(), '\\', '/');
-  if (!url.starts_with(HttpScheme)) throw std::runtime_error("Not an http:// URL: " + url);
+  if (!url.starts_with(HttpScheme)) throw std::runtime_error(NotHttpUrlText(url));
   // The target goes on the wire as it is, so a blank or a line break would end the request
   // line early and let the rest pass for headers of its own.
   if (std::any_of(url.begin(), url.end(),
                   [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
-    throw std::runtime_error("Blank or control character in URL: " + url);
+    throw std::runtime_error(BlankInUrlText(url));
   const std::size_t hostStart = HttpScheme.size();
   const std::size_t pathStart = std::min(url.find('/', hostStart), url.size());
   std::string authority = url.substr(hostStart, pathStart - hostStart);
@@ -97,9 +104,9 @@ HttpUrl ParseHttpUrl(std::string url) {
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), result.Port);
     if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
         result.Port == 0)
-      throw std::runtime_error("Bad port in URL: " + url);
+      throw std::runtime_error(BadPortText(url));
   }
-  if (result.Host.empty()) throw std::runtime_error("No host in URL: " + url);
+  if (result.Host.empty()) throw std::runtime_error(NoHostText(url));
   return result;
 }
 
@@ -141,7 +148,7 @@ struct HttpClient::Impl {
         Close();
         while (!done && Ioc.run_one()) {
         }
-        throw std::runtime_error("The download was stopped");
+        throw std::runtime_error(DownloadStoppedText);
       }
       if (ran == 0 && Ioc.stopped()) break;  // nothing left to wait for
     }
@@ -164,14 +171,13 @@ struct HttpClient::Impl {
     tcp::resolver resolver(Ioc);
     beast::error_code ec;
     if (IsReservedInvalidName(url.Host))
-      throw std::runtime_error("Cannot find the server " + url.Host + ": " +
-                               Reason(net::error::host_not_found));
+      throw std::runtime_error(ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
     // IPv4 only: the file servers were only ever reachable that way.
     const auto endpoints = resolver.resolve(tcp::v4(), url.Host, std::to_string(url.Port), ec);
-    if (ec) throw std::runtime_error("Cannot find the server " + url.Host + ": " + Reason(ec));
+    if (ec) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(ec)));
     Stream.expires_after(Timeouts.Connect);
     ec = Run([&](auto handler) { Stream.async_connect(endpoints, std::move(handler)); });
-    if (ec) throw std::runtime_error("Cannot connect to " + ServerName(url) + ": " + Reason(ec));
+    if (ec) throw std::runtime_error(ConnectFailedText(ServerName(url), Reason(ec)));
     Server = ServerName(url);
   }
 
@@ -241,8 +247,7 @@ struct HttpClient::Impl {
         if (ec) {
           if (!anyByte && !parser->got_some() && Buffer.size() == 0) return ec;
           Close();
-          throw std::runtime_error("Cannot receive the answer from " + ServerName(url) + ": " +
-                                   Reason(ec));
+          throw std::runtime_error(AnswerFailedText(ServerName(url), Reason(ec)));
         }
         anyByte = anyByte || Buffer.size() != before || parser->got_some();
       }
@@ -253,7 +258,7 @@ struct HttpClient::Impl {
 
   [[noreturn]] void FailReceiving(const std::string& server, const beast::error_code& ec) {
     Close();
-    throw std::runtime_error("Cannot receive the answer from " + server + ": " + Reason(ec));
+    throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
   }
 
   // A body of known length goes straight from the socket into the piece, rather than through
@@ -323,8 +328,7 @@ struct HttpClient::Impl {
   }
 
   [[noreturn]] static void FailTooLong(std::uint64_t maxBodySize) {
-    throw std::runtime_error("the file passed the " + std::to_string(maxBodySize) +
-                             " bytes it may have");
+    throw std::runtime_error(BodyPassedLimitText(maxBodySize));
   }
 
   void Get(const std::string& text, const BodyReceiver& receive, std::uint64_t maxBodySize) {
@@ -352,7 +356,7 @@ struct HttpClient::Impl {
     }
     if (ec) {
       Close();
-      throw std::runtime_error("Cannot get an answer from " + server + ": " + Reason(ec));
+      throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
     }
 
     const auto& header = parser->get();
@@ -363,7 +367,7 @@ struct HttpClient::Impl {
       if (reason.empty()) reason = std::string(http::obsolete_reason(header.result()));
       // The rest of the answer is not read, so the connection cannot serve again.
       Close();
-      throw std::runtime_error("HTTP " + std::to_string(status) + " " + reason);
+      throw std::runtime_error(StatusRefusedText(status, reason));
     }
 
     const bool keepAlive = parser->keep_alive();
@@ -371,9 +375,7 @@ struct HttpClient::Impl {
       if (const auto length = parser->content_length()) {
         // Refused before a byte of it is read: nothing of an announced excess reaches the disk.
         if (*length > maxBodySize)
-          throw std::runtime_error("the server announces " + std::to_string(*length) +
-                                   " bytes, more than the " + std::to_string(maxBodySize) +
-                                   " the file may have");
+          throw std::runtime_error(BodyAnnouncedTooLongText(*length, maxBodySize));
         if (!parser->is_done()) ReadCountedBody(server, *length, receive);
       } else {
         ReadOpenBody(server, *parser, receive, maxBodySize);

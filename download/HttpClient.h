@@ -50,8 +50,8 @@ class HttpClient {
   // no more than one piece of it at a time. A body may have at most maxBodySize bytes: a
   // declared length above it is refused before any of the body is read, and a body without
   // one is refused as soon as it passes it. Throws std::runtime_error with the reason, fit to
-  // be shown: "HTTP 404 Not Found", a connection that timed out, a body cut short or too long,
-  // the system's reason.
+  // be shown (download/DownloadTexts.h): the status the server answered, a connection that
+  // timed out, a body cut short or too long, the system's reason.
   void Get(const std::string& url, const BodyReceiver& receive,
            std::uint64_t maxBodySize = MaxBodySize);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "download/DownloadTexts.h"
 #include "download/HttpClient.h"
 #include "platform/FileSystem.h"
 
@@ -67,9 +68,7 @@ void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
       return;
     }
     if (!refused.empty()) refused += "\n";
-    refused += "The setting '" + std::string(setting) + "' holds '" + *value +
-               "', which is not an http:// URL ending in \"/\"; the built-in " + baseUrl +
-               " is used";
+    refused += BaseUrlRefusedText(setting, *value, baseUrl);
   };
   apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, GameFilesBaseUrl);
   apply(nativesBaseUrl, NativesBaseUrlSetting, NativesBaseUrl);

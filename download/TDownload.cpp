@@ -165,11 +165,9 @@ platform::AtomicFileWriter TDownload::Unpack(int index) {
       content = archive.Extract(*member, MaxNativeLibrarySize);
     }
   } catch (const std::runtime_error& error) {
-    throw std::runtime_error("the archive " + archiveName + " is damaged: " + error.what());
+    throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.what()));
   }
-  if (!found)
-    throw std::runtime_error("the archive " + archiveName + " holds no " +
-                             std::string(library.Stored));
+  if (!found) throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
   platform::AtomicFileWriter file(GameFileLocalPath(index, Job_.GameDir, Job_.Version));
   file.Write(content);
   return file;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anim/TThread.h"
+#include "download/DownloadTexts.h"
 #include "download/DownloadWindow.h"
 #include "download/FileCheck.h"
 #include "download/FileSaver.h"
@@ -75,12 +76,3 @@ int ProgressPercent(int index);
 
 // The counter after entry index: "(index + 1/total)", the total of this system's list.
 std::string CounterText(int index);
-
-// The texts of the boxes the worker shows.
-inline constexpr const char* DoneText = "Загрузка завершена";
-inline constexpr const char* DoneCaption = "Успешно";
-inline constexpr const char* FailedTextPrefix = "Не удалось скачать ";
-inline constexpr const char* UnpackFailedTextPrefix = "Не удалось распаковать ";
-inline constexpr const char* FailedCaption = "Ошибка!";
-inline constexpr const char* LogLinePrefix = "Скачан ";
-inline constexpr const char* UnpackedLinePrefix = "Распакован ";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "download/DownloadTexts.h"
+
 namespace {
 
 // Record signatures and fixed sizes of the zip format.
@@ -74,7 +76,7 @@ std::size_t FindEndRecord(std::string_view bytes) {
         return at;
     }
   }
-  Fail("no zip directory at its end: not a zip archive, or cut short");
+  Fail(NoZipDirectoryReason);
 }
 
 }  // namespace
@@ -88,23 +90,21 @@ ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
   const std::uint32_t directorySize = Read32(bytes, end + end_record::DirectorySize);
   const std::uint32_t directoryOffset = Read32(bytes, end + end_record::DirectoryOffset);
   if (count == Zip64Count || directorySize == Zip64Value || directoryOffset == Zip64Value)
-    Fail("a ZIP64 archive, which is not supported");
-  if (disk != 0 || directoryDisk != 0 || countOnDisk != count)
-    Fail("an archive spread over several disks, which is not supported");
-  if (!Fits(end, directoryOffset, directorySize))
-    Fail("the zip directory lies outside the archive");
+    Fail(Zip64ArchiveReason);
+  if (disk != 0 || directoryDisk != 0 || countOnDisk != count) Fail(SeveralDisksReason);
+  if (!Fits(end, directoryOffset, directorySize)) Fail(DirectoryOutsideReason);
   CentralDirectoryOffset_ = directoryOffset;
 
   const std::size_t directoryEnd = std::size_t{directoryOffset} + directorySize;
   std::size_t at = directoryOffset;
   for (std::uint16_t index = 0; index < count; ++index) {
     if (!Fits(directoryEnd, at, DirectoryEntrySize) || Read32(bytes, at) != DirectoryEntrySignature)
-      Fail("entry " + std::to_string(index + 1) + " of the zip directory is damaged");
+      Fail(DirectoryEntryDamagedText(index + 1));
     const std::size_t nameSize = Read16(bytes, at + directory_entry::NameSize);
     const std::size_t variableSize = nameSize + Read16(bytes, at + directory_entry::ExtraSize) +
                                      Read16(bytes, at + directory_entry::CommentSize);
     if (!Fits(directoryEnd, at + DirectoryEntrySize, variableSize))
-      Fail("entry " + std::to_string(index + 1) + " of the zip directory runs past its end");
+      Fail(DirectoryEntryOverrunText(index + 1));
     ZipEntry entry;
     entry.Flags = Read16(bytes, at + directory_entry::Flags);
     entry.Method = Read16(bytes, at + directory_entry::Method);
@@ -128,43 +128,39 @@ std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) cons
   const std::string name = Quoted(entry.Name);
   if (entry.Size == Zip64Value || entry.CompressedSize == Zip64Value ||
       entry.LocalHeaderOffset == Zip64Value)
-    Fail(name + " is a ZIP64 member, which is not supported");
-  if (entry.Size > maxSize)
-    Fail(name + " declares " + std::to_string(entry.Size) + " bytes, more than the " +
-         std::to_string(maxSize) + " it may hold");
-  if ((entry.Flags & EncryptedFlag) != 0) Fail(name + " is encrypted");
+    Fail(Zip64MemberText(name));
+  if (entry.Size > maxSize) Fail(MemberTooLargeText(name, entry.Size, maxSize));
+  if ((entry.Flags & EncryptedFlag) != 0) Fail(MemberEncryptedText(name));
   if (entry.Method != StoredMethod && entry.Method != DeflateMethod)
-    Fail(name + " is compressed by method " + std::to_string(entry.Method) +
-         ", which is not supported");
+    Fail(MemberMethodText(name, entry.Method));
 
   // The members' data all lies before the directory; the local header repeats the name, which
   // shows that the directory's offset really leads to this member.
   const std::size_t header = entry.LocalHeaderOffset;
   if (!Fits(CentralDirectoryOffset_, header, LocalHeaderSize) ||
       Read32(Bytes_, header) != LocalHeaderSignature)
-    Fail("the zip directory points to no member header for " + name);
+    Fail(NoMemberHeaderText(name));
   const std::size_t nameSize = Read16(Bytes_, header + local_header::NameSize);
   const std::size_t extraSize = Read16(Bytes_, header + local_header::ExtraSize);
   if (!Fits(CentralDirectoryOffset_, header + LocalHeaderSize, nameSize + extraSize) ||
       Bytes_.substr(header + LocalHeaderSize, nameSize) != entry.Name)
-    Fail("the member header for " + name + " names another member");
+    Fail(MemberHeaderMismatchText(name));
   const std::size_t dataStart = header + LocalHeaderSize + nameSize + extraSize;
   if (!Fits(CentralDirectoryOffset_, dataStart, entry.CompressedSize))
-    Fail("the data of " + name + " runs past the members' end");
+    Fail(MemberDataOverrunText(name));
   const std::string_view data = Bytes_.substr(dataStart, entry.CompressedSize);
 
   std::string content;
   if (entry.Method == StoredMethod) {
     if (entry.CompressedSize != entry.Size)
-      Fail(name + " is stored with " + std::to_string(entry.CompressedSize) +
-           " bytes but declares " + std::to_string(entry.Size));
+      Fail(StoredSizeMismatchText(name, entry.CompressedSize, entry.Size));
     content = std::string(data);
   } else {
     // One byte of room beyond the declared size: a stream that fills it inflates to more
     // than it declares, and inflation stops there however much more it would make.
     content.resize(std::size_t{entry.Size} + 1);
     z_stream stream{};
-    if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) Fail("cannot start inflating " + name);
+    if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) Fail(InflateStartFailedText(name));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
     stream.next_out = reinterpret_cast<Bytef*>(content.data());
@@ -174,19 +170,15 @@ std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) cons
     const std::size_t produced = stream.total_out;
     const std::string message = stream.msg != nullptr ? stream.msg : "";
     inflateEnd(&stream);
-    if (produced > entry.Size)
-      Fail(name + " inflates to more than the " + std::to_string(entry.Size) +
-           " bytes it declares");
-    if (result == Z_DATA_ERROR) Fail("the deflate data of " + name + " is damaged: " + message);
-    if (result == Z_MEM_ERROR) Fail("no memory to inflate " + name);
-    if (result != Z_STREAM_END) Fail("the deflate data of " + name + " is cut short");
-    if (produced < entry.Size)
-      Fail(name + " inflates to " + std::to_string(produced) + " bytes but declares " +
-           std::to_string(entry.Size));
+    if (produced > entry.Size) Fail(InflatesToMoreText(name, entry.Size));
+    if (result == Z_DATA_ERROR) Fail(DeflateDamagedText(name, message));
+    if (result == Z_MEM_ERROR) Fail(InflateNoMemoryText(name));
+    if (result != Z_STREAM_END) Fail(DeflateCutShortText(name));
+    if (produced < entry.Size) Fail(InflatesToLessText(name, produced, entry.Size));
     content.resize(produced);
   }
   const auto crc =
       crc32(0L, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
-  if (crc != entry.Crc32) Fail(name + " fails its CRC-32 check");
+  if (crc != entry.Crc32) Fail(CrcFailedText(name));
   return content;
 }

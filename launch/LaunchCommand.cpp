@@ -11,10 +11,9 @@ namespace {
 constexpr char ServerPortSeparator = ':';
 
 std::string StartFailureText(const platform::StartError& error) {
-  std::string text = "Не удалось запустить " + error.Program() + ":\n";
-  if (error.FailedAt() == platform::StartError::Stage::WorkingFolder)
-    text += error.WorkingFolder() + ": ";
-  return text + error.Reason();
+  const bool folderFailed = error.FailedAt() == platform::StartError::Stage::WorkingFolder;
+  return LaunchFailedText(error.Program(), folderFailed ? error.WorkingFolder() : std::string(),
+                          error.Reason());
 }
 
 }  // namespace

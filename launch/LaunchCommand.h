@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launch/LaunchTexts.h"
+
 // How the Java command line is spelled on one system. The parameter text keeps the Windows
 // command-line form everywhere (double quotes group a value); only the separators and the
 // program names differ.
@@ -25,11 +27,6 @@ inline constexpr CommandStyle NativeCommandStyle = PosixCommandStyle;
 
 // "Обычный запуск" or "Режим отладки".
 enum class LaunchMode { Normal, Debug };
-
-// The texts of the launch button's refusals and of its error box.
-inline constexpr const char* VersionNotInstalledText = "Выбранная версия не установлена!";
-inline constexpr const char* ClientNotFoundText = "Клиент не найден!";
-inline constexpr const char* LaunchErrorCaption = "Ошибка!";
 
 // The archives that make up the class path.
 inline constexpr const char* ArchiveMask = "*.jar";

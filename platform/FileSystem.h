@@ -38,7 +38,7 @@ bool RemoveEmptyFolder(const std::string& path);
 bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
 
 // The whole content of the file at path. Throws std::runtime_error with the system's reason
-// ("Cannot read '<path>': ...") when it cannot be read, and when it holds more than maxSize
+// (platform::ReadFailedText) when it cannot be read, and when it holds more than maxSize
 // bytes, so that a file that is not what it should be cannot take all the memory.
 std::string ReadFile(const std::string& path, std::size_t maxSize);
 
@@ -47,7 +47,7 @@ std::string ReadFile(const std::string& path, std::size_t maxSize);
 // so the old file stays whole until the new one is complete. A writer destroyed without
 // Commit, or whose Write or Commit failed, removes its temporary file and leaves path as it
 // was. Every failure is a std::runtime_error carrying the system's reason
-// ("Cannot write '<path>': ..."), a full disk among them.
+// (platform::WriteFailedText), a full disk among them.
 // The temporary file is named ".<name>.<random>.tmp", so a copy left behind by a crash never
 // passes for the file itself (and lists as hidden on POSIX; on Windows a hidden attribute would
 // pass on to the file). Windows replaces with MoveFileEx, written through to the disk; a file

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/PlatformTexts.h"
+
 namespace platform {
 
 // Reads until readSome finds the end. readSome(buffer, room) reads at most room bytes into
@@ -33,8 +35,7 @@ std::string ReadWhole(const std::string& path, std::uint64_t sizeHint, std::size
     filled += n;
   }
   if (filled > maxSize)
-    throw std::runtime_error("Cannot read '" + path + "': it is larger than the " +
-                             std::to_string(maxSize) + " bytes it may have");
+    throw std::runtime_error(ReadFailedText(path, LargerThanAllowedReason(maxSize)));
   bytes.resize(filled);
   return bytes;
 }

@@ -28,8 +28,9 @@ run_packages=("${build_packages[@]}" "${launcher_packages[@]}" "${game_packages[
 # benchmark compares the launcher's download with. The Windows program is cross-built with
 # mingw-w64 and tested under Wine, on an X server of the test run's own. The game-start test
 # compiles a stand-in game with the JDK against Debian's LWJGL, whose library it serves as the
-# game's natives, and opens the game's window on Xvfb.
-test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl
+# game's natives, and opens the game's window on Xvfb. locales lets the tests make a Russian
+# locale, under which libc-l10n's texts give the system's reasons in Russian.
+test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb
   openjdk-17-jdk-headless liblwjgl-java liblwjgl-java-jni)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the

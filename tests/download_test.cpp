@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "anim/HandOff.h"
+#include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
 #include "download/Manifest.h"
+#include "platform/PlatformTexts.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
@@ -437,15 +439,14 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailure,
     ::testing::ValuesIn(Fetched<FailingAnswer>(
         {FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                       "HTTP 301 Moved Permanently"},
-         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
-         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "HTTP 404 Not Found"},
+                       "Сервер ответил: 301 Moved Permanently"},
+         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
+         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "Сервер ответил: 404 Not Found"},
          FailingAnswer{NativesFetched ? 27 : 17, HttpAnswer(500, "Internal Server Error", "oops"),
-                       "HTTP 500 Internal Server Error"},
+                       "Сервер ответил: 500 Internal Server Error"},
          FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
-                       "the connection was closed before the whole file arrived",
-                       ScriptedReply::Then::Close},
-         FailingAnswer{7, "", "connection timed out", ScriptedReply::Then::Stall}})),
+                       "соединение закрыто до конца файла", ScriptedReply::Then::Close},
+         FailingAnswer{7, "", "время ожидания истекло", ScriptedReply::Then::Stall}})),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
       return "Entry" + std::to_string(info.param.Index);
     });
@@ -539,7 +540,7 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
   if (faults.DiskFullAfter) platform::SetWriteFaults(faults);
   Run("1.6.2");
   ExpectOldFileKeptAndTakeItAway(6);
-  ExpectEndedAt(6, "Cannot write '" + testsupport::TextOf(Path(6)) + "': ", "1.6.2", true,
+  ExpectEndedAt(6, platform::WriteFailedText(testsupport::TextOf(Path(6)), ""), "1.6.2", true,
                 /*fetchedAhead=*/faults.FlushFails);
 }
 
@@ -563,8 +564,8 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "SHA-1 differs: expected " + Sha1Hex(Sha1Of(expected)) + ", received " +
-         Sha1Hex(Sha1Of(received));
+  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of(expected)) +
+         ", получена " + Sha1Hex(Sha1Of(received));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -622,68 +623,51 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
          AlteredFile{"LibraryAByteShort", 4,
                      [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
-                     [](const std::string& f) {
-                       return "size differs: expected " + std::to_string(f.size()) +
-                              " bytes, received " + std::to_string(f.size() - 1) + " bytes";
-                     }},
-         AlteredFile{"LibraryAByteTooLong", 5,
-                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-                     [](const std::string& f) {
-                       return "the server announces " + std::to_string(f.size() + 1) +
-                              " bytes, more than the " + std::to_string(f.size()) +
-                              " the file may have";
-                     }},
+                     [](const std::string& f) { return SizeDiffersText(f.size(), f.size() - 1); }},
+         AlteredFile{
+             "LibraryAByteTooLong", 5,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
          AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
                      [](const std::string&) {
                        return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
                                             ScriptedReply::Then::Endless,
                                             "400\r\n" + std::string(1024, 'x') + "\r\n"};
                      },
-                     [](const std::string& f) {
-                       return "the file passed the " + std::to_string(f.size()) +
-                              " bytes it may have";
-                     }},
-         AlteredFile{"LibraryCutShort", 12,
-                     [](const std::string& f) {
-                       return ScriptedReply{
-                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
-                               "\r\n\r\n" + f.substr(0, f.size() / 2),
-                           ScriptedReply::Then::Close};
-                     },
-                     [](const std::string&) {
-                       return std::string(
-                           "the connection was closed before the whole file arrived");
-                     }},
+                     [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
+         AlteredFile{
+             "LibraryCutShort", 12,
+             [](const std::string& f) {
+               return ScriptedReply{
+                   "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) + "\r\n\r\n" +
+                       f.substr(0, f.size() / 2),
+                   ScriptedReply::Then::Close};
+             },
+             [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
          AlteredFile{
              "NativeLibraryWithAChangedByte", 23,
              [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
              [](const std::string&) {
-               return "differs from lwjgl.dll in " + LwjglNatives + " from byte 5 on";
+               return NativeBytesDifferText(NativePlaceText("lwjgl.dll", LwjglNatives), 5);
              }},
          AlteredFile{"NativeLibraryAByteShort", 26,
                      [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
                      [](const std::string& f) {
-                       return "differs from jinput-raw_64.dll in " + JinputNatives + ": expected " +
-                              std::to_string(f.size()) + " bytes, received " +
-                              std::to_string(f.size() - 1) + " bytes";
+                       return NativeSizeDiffersText(
+                           NativePlaceText("jinput-raw_64.dll", JinputNatives), f.size(),
+                           f.size() - 1);
                      }},
-         AlteredFile{"NativeLibraryAByteTooLong", 19,
-                     [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-                     [](const std::string& f) {
-                       return "the server announces " + std::to_string(f.size() + 1) +
-                              " bytes, more than the " + std::to_string(f.size()) +
-                              " the file may have";
-                     }},
+         AlteredFile{
+             "NativeLibraryAByteTooLong", 19,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
          AlteredFile{"NativeLibraryInChunksAByteTooLong", 20,
                      [](const std::string& f) {
                        return ScriptedReply{
                            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
                            ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
                      },
-                     [](const std::string& f) {
-                       return "the file passed the " + std::to_string(f.size()) +
-                              " bytes it may have";
-                     }}})),
+                     [](const std::string& f) { return BodyPassedLimitText(f.size()); }}})),
     [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -764,57 +748,40 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string&) { return std::string(); }},
         FramedBody{"EmptyChecked", true,
                    [](const std::string&) { return ScriptedReply{OkAnswer("")}; }, nullptr,
-                   [](const std::string& f) {
-                     return "size differs: expected " + std::to_string(f.size()) +
-                            " bytes, received 0 bytes";
-                   }},
-        FramedBody{"ShortUnchecked", false,
-                   [](const std::string& f) {
-                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
-                                              std::to_string(f.size() + 10) + "\r\n\r\n" + f,
-                                          ScriptedReply::Then::Close};
-                   },
-                   nullptr,
-                   [](const std::string&) {
-                     return std::string("the connection was closed before the whole file arrived");
-                   }},
+                   [](const std::string& f) { return SizeDiffersText(f.size(), 0); }},
+        FramedBody{
+            "ShortUnchecked", false,
+            [](const std::string& f) {
+              return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
+                                       std::to_string(f.size() + 10) + "\r\n\r\n" + f,
+                                   ScriptedReply::Then::Close};
+            },
+            nullptr,
+            [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
         FramedBody{"LongChunkedChecked", true,
                    [](const std::string& f) { return ScriptedReply{Chunked(f + "!", 5)}; }, nullptr,
-                   [](const std::string& f) {
-                     return "the file passed the " + std::to_string(f.size()) +
-                            " bytes it may have";
-                   }},
-        FramedBody{"DeclaredBeyondTheLimit", false,
-                   [](const std::string&) {
-                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n",
-                                          ScriptedReply::Then::Stall};
-                   },
-                   nullptr,
-                   [](const std::string&) {
-                     return "the server announces 5000000000 bytes, more than the " +
-                            std::to_string(TestBodyLimit) + " the file may have";
-                   }},
+                   [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
+        FramedBody{
+            "DeclaredBeyondTheLimit", false,
+            [](const std::string&) {
+              return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n",
+                                   ScriptedReply::Then::Stall};
+            },
+            nullptr,
+            [](const std::string&) { return BodyAnnouncedTooLongText(5000000000, TestBodyLimit); }},
         FramedBody{"EndlessChunksUnchecked", false,
                    [](const std::string&) {
                      return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
                                           ScriptedReply::Then::Endless,
                                           "8000\r\n" + std::string(0x8000, 'e') + "\r\n"};
                    },
-                   nullptr,
-                   [](const std::string&) {
-                     return "the file passed the " + std::to_string(TestBodyLimit) +
-                            " bytes it may have";
-                   }},
+                   nullptr, [](const std::string&) { return BodyPassedLimitText(TestBodyLimit); }},
         FramedBody{"EndlessUntilCloseUnchecked", false,
                    [](const std::string&) {
                      return ScriptedReply{"HTTP/1.1 200 OK\r\n\r\n", ScriptedReply::Then::Endless,
                                           std::string(0x8000, 'e')};
                    },
-                   nullptr,
-                   [](const std::string&) {
-                     return "the file passed the " + std::to_string(TestBodyLimit) +
-                            " bytes it may have";
-                   }}),
+                   nullptr, [](const std::string&) { return BodyPassedLimitText(TestBodyLimit); }}),
     [](const ::testing::TestParamInfo<FramedBody>& info) { return std::string(info.param.Name); });
 
 class NativesArchiveTrouble;
@@ -870,10 +837,7 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
                        files[10] = "<html>the natives moved</html>";
                        test.SetServed(files);
                      },
-                     19,
-                     "cannot be checked: the archive " + JinputNatives +
-                         " is damaged: no zip directory at its end: not a zip archive, or cut "
-                         "short"},
+                     19, ArchiveDamagedText(JinputNatives, NoZipDirectoryReason)},
       ArchiveTrouble{"WithoutOneLibrary",
                      [](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
@@ -882,18 +846,15 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
                                                      {"lwjgl64.dll", files[24]}});
                        test.SetServed(files);
                      },
-                     21,
-                     "cannot be checked: the archive " + LwjglNatives + " holds no OpenAL32.dll"},
-      ArchiveTrouble{
-          "GoneFromTheGameFolder",
-          [](NativesArchiveTrouble& test) {
-            // Another program takes the archive away once the client is in.
-            test.Window.OnLogLine = [&test](const std::string& line) {
-              if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
-            };
-          },
-          19,
-          "cannot be checked: the archive " + JinputNatives + " is missing from the game folder"}};
+                     21, ArchiveLacksText(LwjglNatives, "OpenAL32.dll")},
+      ArchiveTrouble{"GoneFromTheGameFolder",
+                     [](NativesArchiveTrouble& test) {
+                       // Another program takes the archive away once the client is in.
+                       test.Window.OnLogLine = [&test](const std::string& line) {
+                         if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+                       };
+                     },
+                     19, ArchiveMissingText(JinputNatives)}};
 }
 
 // Linux: the libraries cannot be unpacked from their archive, or not written.
@@ -917,28 +878,24 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        files[10] = "<html>the natives moved</html>";
                        test.SetServed(files);
                      },
-                     19,
-                     "the archive " + jinput +
-                         " is damaged: no zip directory at its end: not a zip archive, or cut "
-                         "short"},
+                     19, UnpackArchiveDamagedText(jinput, NoZipDirectoryReason)},
       ArchiveTrouble{"WithoutOneLibrary",
                      [=](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
                        files[16] = lwjglArchive(files, false, false);
                        test.SetServed(files);
                      },
-                     21, "the archive " + lwjgl + " holds no libopenal.so"},
-      ArchiveTrouble{
-          "DamagedLibrary",
-          [=](NativesArchiveTrouble& test) {
-            auto files = StandInFiles();
-            std::string archive = lwjglArchive(files, true, true);
-            // The stored library's bytes, changed after its CRC was taken.
-            archive[archive.find(files[22]) + 3] ^= 0x20;
-            files[16] = archive;
-            test.SetServed(files);
-          },
-          22, "the archive " + lwjgl + " is damaged: 'libopenal64.so' fails its CRC-32 check"},
+                     21, UnpackArchiveLacksText(lwjgl, "libopenal.so")},
+      ArchiveTrouble{"DamagedLibrary",
+                     [=](NativesArchiveTrouble& test) {
+                       auto files = StandInFiles();
+                       std::string archive = lwjglArchive(files, true, true);
+                       // The stored library's bytes, changed after its CRC was taken.
+                       archive[archive.find(files[22]) + 3] ^= 0x20;
+                       files[16] = archive;
+                       test.SetServed(files);
+                     },
+                     22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
       ArchiveTrouble{"GoneFromTheGameFolder",
                      [](NativesArchiveTrouble& test) {
                        // Another program takes the archive away once the client is in.
@@ -946,13 +903,13 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                          if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
                        };
                      },
-                     19, "Cannot read '"},
+                     19, "Не удалось прочитать '"},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
                        // A file where the natives folder belongs: nothing can go into it.
                        WriteFile(test.Path(19).parent_path(), "in the way");
                      },
-                     19, "Cannot write '", /*OldFile=*/false},
+                     19, "Не удалось записать '", /*OldFile=*/false},
   };
 }
 
@@ -968,8 +925,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, NativesArchiveTrouble,
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
   Run(JobAsTheWindowMakesIt());
-  ExpectEndedAt(0, "size differs: expected 74953 bytes, received " +
-                       std::to_string(Served[0].size()) + " bytes");
+  ExpectEndedAt(0, "Размер не совпадает: ожидалось 74953 байта, получено " +
+                       std::to_string(Served[0].size()));
 }
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformTexts.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
@@ -133,9 +134,9 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   changedNative[17] ^= 1;
   const std::string sum = Sha1Hex(Sha1Of(library));
   // The names of this system's list; the check reads whichever archive an entry names.
-  const std::string place =
-      std::string(GameFileLogName(OpenAl32)) + " in " + std::string(GameFileLogName(LwjglArchive));
-  const std::string nativeSize = std::to_string(native.size());
+  const std::string differs = "Файл не совпадает с " + std::string(GameFileLogName(OpenAl32)) +
+                              " из " + std::string(GameFileLogName(LwjglArchive));
+  const std::string nativeSize = platform::BytesText(native.size());
   struct Row {
     const char* Name;
     int Index;
@@ -144,24 +145,25 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   };
   const std::vector<Row> rows = {
       {"a changed byte", Argo, SumAndSize(library), changed,
-       "SHA-1 differs: expected " + sum + ", received " + Sha1Hex(Sha1Of(changed))},
+       "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
+           Sha1Hex(Sha1Of(changed))},
       {"a byte short", Argo, SumAndSize(library), library.substr(1),
-       "size differs: expected 70000 bytes, received 69999 bytes"},
+       "Размер не совпадает: ожидалось 70000 байт, получено 69999"},
       {"a byte too many", Argo, SumAndSize(library), library + "!",
-       "size differs: expected 70000 bytes, received more"},
+       "Размер не совпадает: ожидалось 70000 байт, получено больше"},
       {"cut to nothing", Argo, SumAndSize(library), "",
-       "size differs: expected 70000 bytes, received 0 bytes"},
+       "Размер не совпадает: ожидалось 70000 байт, получено 0"},
       {"the client without a size", Client, SumOnly(Sha1Of(library)), library + "!",
-       "SHA-1 differs: expected " + sum + ", received " + Sha1Hex(Sha1Of(library + "!"))},
+       "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
+           Sha1Hex(Sha1Of(library + "!"))},
       {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
-       "differs from " + place + " from byte 17 on"},
+       differs + ", начиная с байта 17"},
       {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
-       "differs from " + place + ": expected " + nativeSize + " bytes, received " +
-           std::to_string(native.size() - 1) + " bytes"},
+       differs + ": ожидалось " + nativeSize + ", получено " + std::to_string(native.size() - 1)},
       {"a native a byte too long", OpenAl32, FromArchive(LwjglArchive), native + "!",
-       "differs from " + place + ": expected " + nativeSize + " bytes, received more"},
+       differs + ": ожидалось " + nativeSize + ", получено больше"},
       {"another native's bytes", OpenAl32, FromArchive(LwjglArchive), otherNative,
-       "differs from " + place + " from byte " + std::to_string(otherFrom) + " on"},
+       differs + ", начиная с байта " + std::to_string(otherFrom)},
   };
   for (const Row& row : rows) {
     for (std::size_t piece : {0, 1000}) {
@@ -172,9 +174,9 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
 }
 
 TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
-  const std::string jinput =
-      "cannot be checked: the archive " + std::string(GameFileLogName(JinputArchive));
+  const std::string jinput(GameFileLogName(JinputArchive));
   const std::string dx8(GameFileLogName(JinputDx8));
+  const std::string cannot = "Файл нельзя проверить: ";
   const fs::path archivePath = PathOf(JinputArchive);
   std::string damagedCrc = testfiles::NativesArchive(JinputArchive, NativeBytes);
   {
@@ -188,31 +190,33 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
     std::string Reason;
   };
   const std::vector<Row> rows = {
-      {"missing", [] {}, jinput + " is missing from the game folder"},
+      {"missing", [] {}, cannot + "архива " + jinput + " нет в папке игры"},
       {"no zip archive", [&] { Place(JinputArchive, "<html>Moved</html>"); },
-       jinput + " is damaged: no zip directory at its end: not a zip archive, or cut short"},
+       cannot + "архив " + jinput +
+           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
       {"cut short",
        [&] {
          const std::string whole = testfiles::NativesArchive(JinputArchive, NativeBytes);
          Place(JinputArchive, whole.substr(0, whole.size() / 2));
        },
-       jinput + " is damaged: no zip directory at its end: not a zip archive, or cut short"},
+       cannot + "архив " + jinput +
+           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
       {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
-       jinput + " is damaged: '" + dx8 + "' fails its CRC-32 check"},
+       cannot + "архив " + jinput + " повреждён: '" + dx8 + "' не проходит проверку CRC-32"},
       {"without the library",
        [&] {
          Place(JinputArchive, testzip::Archive({{"another-library", NativeBytes(JinputDx8)}}));
        },
-       jinput + " holds no " + dx8},
+       cannot + "в архиве " + jinput + " нет " + dx8},
       {"a folder in its place", [&] { fs::create_directories(archivePath); },
-       jinput + " is missing from the game folder"},
+       cannot + "архива " + jinput + " нет в папке игры"},
       {"larger than any natives archive",
        [&] {
          Place(JinputArchive, "");
          fs::resize_file(archivePath, MaxNativesArchiveSize + 1);
        },
-       jinput + " cannot be read: Cannot read '" + testsupport::TextOf(archivePath) +
-           "': it is larger than the 67108864 bytes it may have"},
+       cannot + "архив " + jinput + " не читается. Не удалось прочитать '" +
+           testsupport::TextOf(archivePath) + "': файл больше допустимых 67108864 байта"},
   };
   for (const Row& row : rows) {
     fs::remove_all(archivePath);
@@ -285,7 +289,7 @@ TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothing
       {std::string(41, 'a'), std::nullopt, {"'ClientSha1'"}, published},
       {std::string("g").append(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
       {" " + goodSum, std::nullopt, {"'ClientSha1'", "' " + goodSum + "'"}, published},
-      {"", std::nullopt, {"'ClientSha1' holds ''"}, published},
+      {"", std::nullopt, {"'ClientSha1' содержит ''"}, published},
       {std::nullopt, "yes", {"'VerifyGameFiles'", "'yes'"}, published},
       {std::nullopt, "00", {"'VerifyGameFiles'", "'00'"}, published},
       {std::nullopt, " 0", {"'VerifyGameFiles'", "' 0'"}, published},

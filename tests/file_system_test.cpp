@@ -79,12 +79,13 @@ TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
 
   const std::string missing = TextOf(folder / "missing" / "x.txt");
   const std::string intoMissing = ErrorOfWrite(PathOf(missing), "x");
-  EXPECT_TRUE(intoMissing.starts_with("Cannot write '" + missing + "': ")) << intoMissing;
-  EXPECT_GT(intoMissing.size(), ("Cannot write '" + missing + "': ").size()) << "no reason given";
+  EXPECT_TRUE(intoMissing.starts_with("Не удалось записать '" + missing + "': ")) << intoMissing;
+  EXPECT_GT(intoMissing.size(), ("Не удалось записать '" + missing + "': ").size())
+      << "no reason given";
   EXPECT_FALSE(fs::exists(folder / "missing"));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
-  EXPECT_TRUE(onFolder.starts_with("Cannot write '" + TextOf(folder / "a-folder") + "': "))
+  EXPECT_TRUE(onFolder.starts_with("Не удалось записать '" + TextOf(folder / "a-folder") + "': "))
       << onFolder;
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
@@ -127,7 +128,7 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
   const fs::path folder = scratch.Root() / "files";
   const fs::path path = folder / "target.bin";
   WriteFile(path, "old content");
-  const std::string prefix = "Cannot write '" + TextOf(path) + "': ";
+  const std::string prefix = "Не удалось записать '" + TextOf(path) + "': ";
   struct Row {
     const char* Name;
     platform::WriteFaults Faults;
@@ -168,13 +169,12 @@ TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCanno
   EXPECT_TRUE(platform::ReadFile(largePath, 4 * large.size()) == large);
 
   EXPECT_EQ(ErrorOfRead(largePath, large.size() - 1),
-            "Cannot read '" + largePath + "': it is larger than the " +
-                std::to_string(large.size() - 1) + " bytes it may have");
+            "Не удалось прочитать '" + largePath + "': файл больше допустимых 3145732 байта");
   // The system's own words say why the others cannot be read.
   for (const std::string& path : {TextOf(folder / "missing"), TextOf(folder / "a-folder")}) {
     const std::string error = ErrorOfRead(path, 100);
-    EXPECT_TRUE(error.starts_with("Cannot read '" + path + "': ")) << error;
-    EXPECT_GT(error.size(), ("Cannot read '" + path + "': ").size()) << "no reason given";
+    EXPECT_TRUE(error.starts_with("Не удалось прочитать '" + path + "': ")) << error;
+    EXPECT_GT(error.size(), ("Не удалось прочитать '" + path + "': ").size()) << "no reason given";
   }
 }
 

@@ -290,9 +290,9 @@ TEST_F(FormTest, ErrorOfAHandlerGoesToTheDefaultReportAndTheWindowGoesOn) {
   Form.RunHandler([] { throw std::runtime_error("Connection refused"); });
   Form.RunHandler([] { throw 42; });
   Form.RunHandler([] { throw std::runtime_error("Invalid data type for 'RMin'"); });
-  EXPECT_EQ(View.Boxes,
-            (std::vector<Box>{ErrorReport("Connection refused."), ErrorReport("Unknown error."),
-                              ErrorReport("Invalid data type for 'RMin'")}));
+  EXPECT_EQ(View.Boxes, (std::vector<Box>{ErrorReport("Connection refused."),
+                                          ErrorReport("Неизвестная ошибка."),
+                                          ErrorReport("Invalid data type for 'RMin'")}));
 }
 
 TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
 
 using namespace std::chrono_literals;
@@ -47,12 +48,10 @@ std::string ErrorOf(HttpClient& client, const std::string& url,
   return {};
 }
 
-// The system's own words for an error of the network, as the client passes them on.
+// The system's own words for an error of the network, in the user's language, as the client
+// passes them on.
 std::string SystemText(boost::asio::error::basic_errors error) {
-  return boost::asio::error::make_error_code(error).message();
-}
-std::string SystemText(boost::asio::error::netdb_errors error) {
-  return boost::asio::error::make_error_code(error).message();
+  return platform::SystemErrorText(boost::asio::error::make_error_code(error).value());
 }
 
 // Server threads see a closed connection a moment after the client closed it.
@@ -182,17 +181,18 @@ TEST(HttpClient, RefusesEveryStatusOutside2xxWithoutFollowingRedirects) {
   };
   const Row rows[] = {
       {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-       "HTTP 301 Moved Permanently"},
-      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), "HTTP 302 Found"},
-      {"HTTP/1.1 304 Not Modified\r\n\r\n", "HTTP 304 Not Modified"},
+       "Сервер ответил: 301 Moved Permanently"},
+      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), "Сервер ответил: 302 Found"},
+      {"HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
       {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n"),
-       "HTTP 401 Unauthorized"},
-      {HttpAnswer(404, "Not Found", "<html>not here</html>"), "HTTP 404 Not Found"},
+       "Сервер ответил: 401 Unauthorized"},
+      {HttpAnswer(404, "Not Found", "<html>not here</html>"), "Сервер ответил: 404 Not Found"},
       {HttpAnswer(407, "Proxy Authentication Required", ""),
-       "HTTP 407 Proxy Authentication Required"},
-      {HttpAnswer(500, "Internal Server Error", "oops"), "HTTP 500 Internal Server Error"},
+       "Сервер ответил: 407 Proxy Authentication Required"},
+      {HttpAnswer(500, "Internal Server Error", "oops"),
+       "Сервер ответил: 500 Internal Server Error"},
       // No reason phrase from the server: the standard one stands in.
-      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", "HTTP 503 Service Unavailable"},
+      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", "Сервер ответил: 503 Service Unavailable"},
   };
   for (const Row& row : rows) {
     ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{row.Answer}; });
@@ -212,8 +212,9 @@ TEST(HttpClient, RefusesABodyCutShort) {
       return ScriptedReply{answer, ScriptedReply::Then::Close};
     });
     HttpClient client;
-    EXPECT_NE(ErrorOf(client, server.Url("/file")).find("closed before the whole file arrived"),
-              std::string::npos)
+    EXPECT_EQ(ErrorOf(client, server.Url("/file")),
+              "Не удалось получить ответ от 127.0.0.1:" + std::to_string(server.Port()) +
+                  ": соединение закрыто до конца файла")
         << answer;
   }
 }
@@ -240,20 +241,20 @@ TEST(HttpClient, StopsEveryBodyAtItsBound) {
        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(Bound + 1) + "\r\n\r\n" + exact +
             "z",
         ScriptedReply::Then::Keep},
-       "the server announces 3145734 bytes, more than the 3145733 the file may have",
+       "Сервер объявил размер 3145734 байта, допустимый размер: 3145733 байта",
        false},
       {"declared far beyond, nothing sent",
        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", ScriptedReply::Then::Stall},
-       "the server announces 99999999999 bytes",
+       "Сервер объявил размер 99999999999 байт",
        false},
       {"endless chunked",
        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", ScriptedReply::Then::Endless,
         chunk},
-       "the file passed the 3145733 bytes it may have",
+       "Файл превысил допустимый размер: 3145733 байта",
        true},
       {"endless until close",
        {"HTTP/1.1 200 OK\r\n\r\n", ScriptedReply::Then::Endless, std::string(65536, 'z')},
-       "the file passed the 3145733 bytes it may have",
+       "Файл превысил допустимый размер: 3145733 байта",
        true},
   };
   for (const Row& row : rows) {
@@ -370,7 +371,9 @@ TEST(HttpClient, GivesUpOnAServerThatStopsSending) {
       return ScriptedReply{answer, ScriptedReply::Then::Stall};
     });
     HttpClient client({.Connect = 2s, .Receive = 200ms});
-    EXPECT_NE(ErrorOf(client, server.Url("/file")).find("connection timed out"), std::string::npos);
+    EXPECT_EQ(ErrorOf(client, server.Url("/file")),
+              "Не удалось получить ответ от 127.0.0.1:" + std::to_string(server.Port()) +
+                  ": время ожидания истекло");
   }
 }
 
@@ -382,7 +385,7 @@ TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
   }
   HttpClient client;
   EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
-            "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": " +
+            "Не удалось подключиться к 127.0.0.1:" + std::to_string(port) + ": " +
                 SystemText(boost::asio::error::connection_refused));
 }
 
@@ -390,8 +393,7 @@ TEST(HttpClient, NeverLooksUpNamesUnderTheReservedInvalidDomain) {
   HttpClient client;
   for (const char* host : {"files.kestorin.invalid", "natives.kestorin.INVALID.", "invalid"})
     EXPECT_EQ(ErrorOf(client, std::string("http://") + host + "/file"),
-              std::string("Cannot find the server ") + host + ": " +
-                  SystemText(boost::asio::error::host_not_found));
+              std::string("Не удалось найти сервер ") + host + ": такого имени нет");
 }
 
 TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {
@@ -419,10 +421,13 @@ TEST(HttpClient, SendsNoThirdTimeAndNeverRepeatsOnAFreshConnection) {
   });
   HttpClient client;
   std::string body = GetBody(client, dropsAll.Url("/first"));
-  EXPECT_NE(ErrorOf(client, dropsAll.Url("/second")).find("without an answer"), std::string::npos);
+  const std::string unanswered =
+      "Не удалось получить ответ от 127.0.0.1:" + std::to_string(dropsAll.Port()) +
+      ": сервер закрыл соединение, не ответив";
+  EXPECT_EQ(ErrorOf(client, dropsAll.Url("/second")), unanswered);
   EXPECT_EQ(dropsAll.Requests().size(), 3u);
 
   HttpClient fresh;
-  EXPECT_NE(ErrorOf(fresh, dropsAll.Url("/third")).find("without an answer"), std::string::npos);
+  EXPECT_EQ(ErrorOf(fresh, dropsAll.Url("/third")), unanswered);
   EXPECT_EQ(dropsAll.Requests().size(), 4u);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/core/AppTexts.h"
 #include "platform/DataProtection.h"
 #include "platform/SettingsKey.h"
 
@@ -16,11 +17,11 @@ constexpr const char* ServerName = "Server";
 constexpr const char* SessionName = "Session";
 
 std::runtime_error InvalidDataType(const std::string& name) {
-  return std::runtime_error("Invalid data type for '" + name + "'");
+  return std::runtime_error(InvalidDataTypeText(name));
 }
 
 std::runtime_error FailedToSetData(const std::string& name) {
-  return std::runtime_error("Failed to set data for '" + name + "'");
+  return std::runtime_error(FailedToSetDataText(name));
 }
 
 // Text as the store gives it: up to the first NUL, the way a C string ends.
@@ -93,15 +94,13 @@ void SaveSettings(const SettingsFields& fields) {
   setText(RMaxName, fields.RMax);
   setText(VersionName, fields.Version);
   setText(ServerName, fields.Server);
-  // An empty session has nothing to protect; it is stored as protected data of size 0, which
-  // also spares the user a key until there is something to keep secret.
+  // An empty session goes through the protection like any other text; what the protected form
+  // of nothing is, is the system's business (platform/DataProtection.h).
   std::string protectedSession;
-  if (!fields.Session.empty()) {
-    try {
-      protectedSession = platform::ProtectData(fields.Session);
-    } catch (const std::runtime_error&) {
-      throw FailedToSetData(SessionName);
-    }
+  try {
+    protectedSession = platform::ProtectData(fields.Session);
+  } catch (const std::runtime_error&) {
+    throw FailedToSetData(SessionName);
   }
   try {
     key->SetProtected(SessionName, protectedSession);

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   }
 
   QtOwnHandler = qInstallMessageHandler(ExitOnFatalAtStart);
+  // Takes the user's locale as well (setlocale(LC_ALL, "")), whose language for messages the
+  // system's reasons in the error boxes then speak.
   QApplication application(argc, argv);
   qInstallMessageHandler(QtOwnHandler);
   // Lets the desktop match the window with the installed desktop entry and its icon.

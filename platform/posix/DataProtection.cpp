@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/posix/SystemError.h"
 
@@ -37,7 +38,7 @@ struct KeyHolder {
 };
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error("Cannot protect data: " + what);
+  throw std::runtime_error(ProtectFailedText(what));
 }
 
 std::string LauncherDataFolder() {
@@ -79,18 +80,18 @@ KeyRead ReadKey(const std::string& path, Key& key) {
 // that two launchers starting together never end up with two keys.
 void LoadOrCreateKey(Key& key) {
   const std::string path = KeyFilePath();
-  if (path.empty()) Fail("the user's data folder is unknown");
+  if (path.empty()) Fail(DataFolderUnknownReason);
   switch (ReadKey(path, key)) {
     case KeyRead::Found:
       return;
     case KeyRead::Damaged:
       // The key may still open data saved earlier; replacing it would lose that for good.
-      Fail("the key file '" + path + "' cannot be read or is damaged");
+      Fail(KeyFileDamagedReason(path));
     case KeyRead::Missing:
       break;
   }
   const std::string folder = LauncherDataFolder();
-  if (!CreateFolderPath(folder, PrivateFolderMode)) Fail("cannot create '" + folder + "'");
+  if (!CreateFolderPath(folder, PrivateFolderMode)) Fail(FolderNotMadeReason(folder));
 
   KeyHolder fresh;
   crypto_secretbox_keygen(fresh.Bytes.data());
@@ -113,7 +114,7 @@ void LoadOrCreateKey(Key& key) {
   }
   ::unlink(staging.c_str());
   if (placed != 0 && placeError != EEXIST) Fail(posix::SystemReason(placeError));
-  if (ReadKey(path, key) != KeyRead::Found) Fail("the key file '" + path + "' cannot be read");
+  if (ReadKey(path, key) != KeyRead::Found) Fail(KeyFileUnreadableReason(path));
 }
 
 bool ReadyLibrary() { return sodium_init() >= 0; }
@@ -121,7 +122,10 @@ bool ReadyLibrary() { return sodium_init() >= 0; }
 }  // namespace
 
 std::string ProtectData(std::string_view plain) {
-  if (!ReadyLibrary()) Fail("no source of randomness");
+  // Nothing to hide: no key is made, and the size of the protected form tells no more than an
+  // empty sealed box would.
+  if (plain.empty()) return {};
+  if (!ReadyLibrary()) Fail(NoRandomnessReason);
   KeyHolder key;
   LoadOrCreateKey(key.Bytes);
   const std::string message(plain);  // never a null pointer, even when empty
@@ -137,6 +141,7 @@ std::string ProtectData(std::string_view plain) {
 
 std::optional<std::string> UnprotectData(std::string_view protectedBytes) {
   constexpr std::size_t Overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+  if (protectedBytes.empty()) return std::string();
   if (protectedBytes.size() < Overhead) return std::nullopt;
   const std::string path = KeyFilePath();
   if (path.empty()) return std::nullopt;

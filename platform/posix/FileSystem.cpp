@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/PlatformTexts.h"
 #include "platform/ReadWhole.h"
 #include "platform/posix/SystemError.h"
 
@@ -28,11 +29,11 @@ constexpr std::size_t MaxNameInTemporary = 200;
 constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
 
 [[noreturn]] void FailWrite(const std::string& path, int error) {
-  throw std::runtime_error("Cannot write '" + path + "': " + posix::SystemReason(error));
+  throw std::runtime_error(WriteFailedText(path, posix::SystemReason(error)));
 }
 
 [[noreturn]] void FailRead(const std::string& path, int error) {
-  throw std::runtime_error("Cannot read '" + path + "': " + posix::SystemReason(error));
+  throw std::runtime_error(ReadFailedText(path, posix::SystemReason(error)));
 }
 
 std::string RandomSuffix() {

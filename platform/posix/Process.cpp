@@ -4,23 +4,23 @@
 
 #include <climits>
 #include <cstdlib>
-#include <system_error>
 #include <vector>
 
 #include "platform/CommandLine.h"
 #include "platform/posix/Spawn.h"
+#include "platform/posix/SystemError.h"
 
 namespace platform {
 
 StartError::StartError(std::string program, std::string workingFolder, Stage stage, int errorCode)
     : std::runtime_error((stage == Stage::WorkingFolder ? workingFolder : program) + ": " +
-                         std::generic_category().message(errorCode)),
+                         posix::SystemReason(errorCode)),
       Program_(std::move(program)),
       WorkingFolder_(std::move(workingFolder)),
       Stage_(stage),
       ErrorCode_(errorCode) {}
 
-std::string StartError::Reason() const { return std::generic_category().message(ErrorCode_); }
+std::string StartError::Reason() const { return posix::SystemReason(ErrorCode_); }
 
 namespace {
 

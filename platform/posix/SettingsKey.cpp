@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/posix/SystemError.h"
 
@@ -132,7 +133,7 @@ class JsonSettingsKey final : public SettingsKey {
     try {
       (void)value.dump();
     } catch (const Json::exception&) {
-      throw std::runtime_error("The value '" + name + "' is not UTF-8 text");
+      throw std::runtime_error(NotUtf8ValueText(name));
     }
     Values_[name] = std::move(value);
   }
@@ -143,13 +144,11 @@ class JsonSettingsKey final : public SettingsKey {
 
   void Commit() override {
     if (!CreateFolderPath(Folder_, PrivateFolderMode))
-      throw std::runtime_error("Cannot create the folder '" + Folder_ +
-                               "': " + posix::SystemReason(errno));
+      throw std::runtime_error(FolderNotMadeText(Folder_, posix::SystemReason(errno)));
     if (KeepOldAside_) {
       const std::string aside = Path_ + KeptAsideSuffix;
       if (std::rename(Path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-        throw std::runtime_error("Cannot keep '" + Path_ + "' as '" + aside +
-                                 "': " + posix::SystemReason(errno));
+        throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(errno)));
       KeepOldAside_ = false;
     }
     WriteFileAtomically(Path_, Values_.dump(), PrivateFileMode);
@@ -173,8 +172,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
     case FileState::Unreadable:
       return nullptr;
     case FileState::NotUnderstood:
-      throw std::runtime_error("The settings file '" + folder + PathSeparator + StoreFileName +
-                               "' is not a JSON object; the saved settings were not loaded");
+      throw std::runtime_error(SettingsFileNotObjectText(folder + PathSeparator + StoreFileName));
     case FileState::Loaded:
       break;
   }
@@ -183,7 +181,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
 
 std::unique_ptr<SettingsKey> SettingsKey::Create() {
   std::string folder = StoreFolder();
-  if (folder.empty()) throw std::runtime_error("The user's settings folder is unknown");
+  if (folder.empty()) throw std::runtime_error(SettingsFolderUnknownText);
   StoreFile store = ReadStore(folder + PathSeparator + StoreFileName);
   // Whatever is there but cannot be read as a store is the user's all the same: it is moved
   // aside at Commit, not overwritten.

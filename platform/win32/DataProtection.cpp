@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "platform/PlatformTexts.h"
 #include "platform/win32/WideText.h"
 
 // The system keeps the key: data is protected for the current user of this machine, and the
@@ -36,7 +37,7 @@ std::string ProtectData(std::string_view plain) {
   // No description, no extra entropy, and never a prompt: the launcher has nobody to ask.
   if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                         &out.Blob))
-    throw std::runtime_error("Cannot protect data: " + win32::SystemReason(GetLastError()));
+    throw std::runtime_error(ProtectFailedText(win32::SystemReason(GetLastError())));
   return std::string(reinterpret_cast<const char*>(out.Blob.pbData), out.Blob.cbData);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/PlatformTexts.h"
 #include "platform/ReadWhole.h"
 #include "platform/win32/WideText.h"
 
@@ -27,11 +28,11 @@ constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 [[noreturn]] void FailWrite(const std::string& path, DWORD error) {
-  throw std::runtime_error("Cannot write '" + path + "': " + win32::SystemReason(error));
+  throw std::runtime_error(WriteFailedText(path, win32::SystemReason(error)));
 }
 
 [[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
-  throw std::runtime_error("Cannot read '" + path + "': " + reason);
+  throw std::runtime_error(ReadFailedText(path, reason));
 }
 
 std::string RandomSuffix() {

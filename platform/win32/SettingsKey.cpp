@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/PlatformTexts.h"
 #include "platform/win32/WideText.h"
 
 // The store is the registry key the launcher has always used, so that settings saved by the
@@ -20,9 +21,7 @@ constexpr const char* KeyName = "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher"
 // program asked: a key that does not grant it counts as no saved settings.
 constexpr REGSAM KeyAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
-[[noreturn]] void Fail(const std::string& what, LSTATUS status) {
-  throw std::runtime_error(what + ": " + win32::SystemReason(static_cast<DWORD>(status)));
-}
+std::string Reason(LSTATUS status) { return win32::SystemReason(static_cast<DWORD>(status)); }
 
 class RegistrySettingsKey final : public SettingsKey {
  public:
@@ -73,14 +72,16 @@ class RegistrySettingsKey final : public SettingsKey {
     const DWORD size = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
     const LSTATUS status = RegSetValueExW(Key_, win32::Widen(name).c_str(), 0, REG_SZ,
                                           reinterpret_cast<const BYTE*>(wide.c_str()), size);
-    if (status != ERROR_SUCCESS) Fail("Cannot set '" + name + "' in " + KeyName, status);
+    if (status != ERROR_SUCCESS)
+      throw std::runtime_error(ValueNotSetText(name, KeyName, Reason(status)));
   }
 
   void SetProtected(const std::string& name, std::string_view protectedBytes) override {
     const LSTATUS status = RegSetValueExW(Key_, win32::Widen(name).c_str(), 0, REG_BINARY,
                                           reinterpret_cast<const BYTE*>(protectedBytes.data()),
                                           static_cast<DWORD>(protectedBytes.size()));
-    if (status != ERROR_SUCCESS) Fail("Cannot set '" + name + "' in " + KeyName, status);
+    if (status != ERROR_SUCCESS)
+      throw std::runtime_error(ValueNotSetText(name, KeyName, Reason(status)));
   }
 
   // Each value went to the registry as it was set, in the order the launcher sets them;
@@ -105,7 +106,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Create() {
   const LSTATUS status =
       RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KeyAccess,
                       nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) Fail(std::string("Cannot open ") + KeyName, status);
+  if (status != ERROR_SUCCESS) throw std::runtime_error(KeyNotOpenedText(KeyName, Reason(status)));
   return std::make_unique<RegistrySettingsKey>(key);
 }
 

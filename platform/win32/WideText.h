@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PlatformTexts.h"
+
 namespace platform::win32 {
 
 // UTF-8 to UTF-16. Bytes that are not UTF-8 become U+FFFD, as the system's own conversion
@@ -48,17 +50,25 @@ inline std::string FromAnsi(std::string_view bytes) {
   return Narrow(wide);
 }
 
-// The system's text for an error number of GetLastError(), without the line break it ends in.
+// The system's text for an error number of GetLastError(), without the line break it ends in:
+// in the user's display language where the system has the text in it, else in the language the
+// system falls back on (its English, where nothing else is installed).
 inline std::string SystemReason(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
-  if (buffer) LocalFree(buffer);
+  std::wstring text;
+  // The user's language is asked for by name first: left to choose (language 0), the system
+  // tries its neutral texts before the user's language.
+  for (const DWORD language : {static_cast<DWORD>(GetUserDefaultUILanguage()), DWORD{0}}) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if (length > 0 && buffer) text.assign(buffer, length);
+    if (buffer) LocalFree(buffer);
+    if (!text.empty()) break;
+  }
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
     text.pop_back();
-  if (text.empty()) return "error " + std::to_string(error);
+  if (text.empty()) return SystemErrorNumberText(static_cast<long>(error));
   return Narrow(text);
 }
 

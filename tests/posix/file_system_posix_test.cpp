@@ -67,9 +67,9 @@ TEST_F(PosixFileSystemTest, FailedWriteTellsWhyKeepsTheOldFileAndLeavesNoTempora
   WriteFile(folder / "old.txt", "old content");
   fs::create_directories(folder / "a-folder");
 
-  EXPECT_EQ(
-      ErrorOfWrite(folder / "missing" / "x.txt", "x"),
-      "Cannot write '" + (folder / "missing" / "x.txt").string() + "': No such file or directory");
+  EXPECT_EQ(ErrorOfWrite(folder / "missing" / "x.txt", "x"),
+            "Не удалось записать '" + (folder / "missing" / "x.txt").string() +
+                "': No such file or directory");
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
   EXPECT_NE(onFolder.find("Is a directory"), std::string::npos) << onFolder;

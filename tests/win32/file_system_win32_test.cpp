@@ -106,7 +106,7 @@ TEST(WriteFileAtomicallyTest, FileTheSystemHoldsOnToKeepsItsOldBytesAndNoTempora
     error = failure.what();
   }
   CloseHandle(held);
-  EXPECT_TRUE(error.starts_with("Cannot write '" + path + "': ")) << error;
+  EXPECT_TRUE(error.starts_with("Не удалось записать '" + path + "': ")) << error;
   EXPECT_EQ(ReadFile(PathOf(path)), "old content");
   EXPECT_EQ(FolderNames(PathOf(folder)), std::vector<std::string>{"settings.txt"});
 

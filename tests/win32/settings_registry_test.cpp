@@ -254,19 +254,28 @@ TEST_F(RegistryStoreTest, SavingMakesTheKeyAndWritesEachTextAsRegSzWithItsNul) {
   ExpectFields(loaded, SomeFields());
 }
 
-TEST_F(RegistryStoreTest, EmptyFieldsSaveAsTheNulAloneAndAnEmptySession) {
+TEST_F(RegistryStoreTest, EmptyFieldsSaveAsTheNulAloneAndAnEmptySessionAsProtectedData) {
   SettingsFields empty;
   empty.Login = empty.Java = empty.RMin = empty.RMax = "";
   Save(empty, "");
   EXPECT_EQ(ReadValue(L"Login").Data, Sz(L"Login", L"").Data);
   EXPECT_EQ(ReadValue(L"Login").Data.size(), sizeof(wchar_t));
+  // Protected like any other text: a blob of the system's that opens to nothing.
   const RawValue session = ReadValue(L"Session");
   EXPECT_EQ(session.Type, static_cast<DWORD>(REG_BINARY));
-  EXPECT_TRUE(session.Data.empty());
+  EXPECT_FALSE(session.Data.empty());
+  EXPECT_EQ(platform::UnprotectData(std::string(session.Data.begin(), session.Data.end())), "");
 
   SettingsFields loaded = FieldsBefore();
   EXPECT_EQ(Load(loaded), "");
   ExpectFields(loaded, empty);
+
+  // Settings stored earlier may hold an empty session as a value of no bytes at all.
+  WriteValues({Sz(L"Login", L"L"), Binary(L"Session", "")});
+  loaded = FieldsBefore();
+  LoadSettings(loaded);
+  EXPECT_EQ(loaded.Login, "L");
+  EXPECT_EQ(loaded.Session, "");
 }
 
 TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay) {

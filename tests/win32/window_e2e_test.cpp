@@ -405,7 +405,7 @@ TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(Launcher::BoxText(box).starts_with("Не удалось скачать argo-2.25_fixed.jar"))
       << Launcher::BoxText(box);
-  EXPECT_NE(Launcher::BoxText(box).find("HTTP 404"), std::string::npos);
+  EXPECT_NE(Launcher::BoxText(box).find("Сервер ответил: 404 Not Found"), std::string::npos);
   Launcher::CloseBox(box);
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   EXPECT_FALSE(fs::exists(Games / "libraries"));

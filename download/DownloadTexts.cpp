@@ -1,0 +1,204 @@
+#include "download/DownloadTexts.h"
+
+#include "platform/PlatformTexts.h"
+
+namespace {
+
+using platform::BytesText;
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += "'";
+  return quoted;
+}
+
+std::string SettingHolds(const std::string& setting, const std::string& value) {
+  return "Настройка " + Quoted(setting) + " содержит " + Quoted(value) + ": ";
+}
+
+}  // namespace
+
+std::string NotHttpUrlText(const std::string& url) {
+  return "Адрес не начинается с http://: " + url;
+}
+
+std::string BlankInUrlText(const std::string& url) {
+  return "В адресе пробел или управляющий символ: " + url;
+}
+
+std::string BadPortText(const std::string& url) { return "Неверный порт в адресе: " + url; }
+
+std::string NoHostText(const std::string& url) { return "В адресе нет имени сервера: " + url; }
+
+std::string ServerNotFoundText(const std::string& host, const std::string& reason) {
+  return "Не удалось найти сервер " + host + ": " + reason;
+}
+
+std::string ConnectFailedText(const std::string& server, const std::string& reason) {
+  return "Не удалось подключиться к " + server + ": " + reason;
+}
+
+std::string AnswerFailedText(const std::string& server, const std::string& reason) {
+  return "Не удалось получить ответ от " + server + ": " + reason;
+}
+
+std::string BodyAnnouncedTooLongText(std::uint64_t announced, std::uint64_t limit) {
+  return "Сервер объявил размер " + BytesText(announced) +
+         ", допустимый размер: " + BytesText(limit);
+}
+
+std::string BodyPassedLimitText(std::uint64_t limit) {
+  return "Файл превысил допустимый размер: " + BytesText(limit);
+}
+
+std::string StatusRefusedText(unsigned status, const std::string& reasonPhrase) {
+  return "Сервер ответил: " + std::to_string(status) + " " + reasonPhrase;
+}
+
+std::string SizeDiffersText(std::uint64_t expected, std::uint64_t received) {
+  return "Размер не совпадает: ожидалось " + BytesText(expected) + ", получено " +
+         std::to_string(received);
+}
+
+std::string SizeExceededText(std::uint64_t expected) {
+  return "Размер не совпадает: ожидалось " + BytesText(expected) + ", получено больше";
+}
+
+std::string Sha1DiffersText(const std::string& expected, const std::string& received) {
+  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + expected + ", получена " + received;
+}
+
+std::string NativePlaceText(std::string_view native, std::string_view archive) {
+  std::string place(native);
+  place += " из ";
+  place += archive;
+  return place;
+}
+
+std::string NativeSizeDiffersText(const std::string& place, std::uint64_t expected,
+                                  std::uint64_t received) {
+  return "Файл не совпадает с " + place + ": ожидалось " + BytesText(expected) + ", получено " +
+         std::to_string(received);
+}
+
+std::string NativeSizeExceededText(const std::string& place, std::uint64_t expected) {
+  return "Файл не совпадает с " + place + ": ожидалось " + BytesText(expected) +
+         ", получено больше";
+}
+
+std::string NativeBytesDifferText(const std::string& place, std::uint64_t firstByte) {
+  return "Файл не совпадает с " + place + ", начиная с байта " + std::to_string(firstByte);
+}
+
+std::string ArchiveMissingText(std::string_view archive) {
+  return "Файл нельзя проверить: архива " + std::string(archive) + " нет в папке игры";
+}
+
+std::string ArchiveUnreadableText(std::string_view archive, const std::string& reason) {
+  return "Файл нельзя проверить: архив " + std::string(archive) + " не читается. " + reason;
+}
+
+std::string ArchiveDamagedText(std::string_view archive, const std::string& reason) {
+  return "Файл нельзя проверить: архив " + std::string(archive) + " повреждён: " + reason;
+}
+
+std::string ArchiveLacksText(std::string_view archive, std::string_view native) {
+  return "Файл нельзя проверить: в архиве " + std::string(archive) + " нет " + std::string(native);
+}
+
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason) {
+  return "Архив " + std::string(archive) + " повреждён: " + reason;
+}
+
+std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native) {
+  return "В архиве " + std::string(archive) + " нет " + std::string(native);
+}
+
+std::string DirectoryEntryDamagedText(int entry) {
+  return "запись " + std::to_string(entry) + " оглавления zip повреждена";
+}
+
+std::string DirectoryEntryOverrunText(int entry) {
+  return "запись " + std::to_string(entry) + " оглавления zip выходит за его конец";
+}
+
+std::string Zip64MemberText(const std::string& member) {
+  return member + ": элементы ZIP64 не поддерживаются";
+}
+
+std::string MemberTooLargeText(const std::string& member, std::uint64_t declared,
+                               std::uint64_t limit) {
+  return member + " заявляет " + BytesText(declared) + ", а допустимо не больше " +
+         std::to_string(limit);
+}
+
+std::string MemberEncryptedText(const std::string& member) { return member + " зашифрован"; }
+
+std::string MemberMethodText(const std::string& member, unsigned method) {
+  return member + " сжат методом " + std::to_string(method) + ", который не поддерживается";
+}
+
+std::string NoMemberHeaderText(const std::string& member) {
+  return "оглавление zip не ведёт к заголовку " + member;
+}
+
+std::string MemberHeaderMismatchText(const std::string& member) {
+  return "заголовок " + member + " называет другой элемент";
+}
+
+std::string MemberDataOverrunText(const std::string& member) {
+  return "данные " + member + " выходят за конец элементов архива";
+}
+
+std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stored,
+                                   std::uint64_t declared) {
+  return member + " хранится в " + BytesText(stored) + ", а заявляет " + std::to_string(declared);
+}
+
+std::string InflateStartFailedText(const std::string& member) {
+  return "не удалось начать распаковку " + member;
+}
+
+std::string InflatesToMoreText(const std::string& member, std::uint64_t declared) {
+  return member + " распаковывается в большее, чем заявленные " + BytesText(declared);
+}
+
+std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage) {
+  return "сжатые данные " + member + " повреждены: " + zlibMessage;
+}
+
+std::string InflateNoMemoryText(const std::string& member) {
+  return "не хватает памяти, чтобы распаковать " + member;
+}
+
+std::string DeflateCutShortText(const std::string& member) {
+  return "сжатые данные " + member + " обрываются";
+}
+
+std::string InflatesToLessText(const std::string& member, std::uint64_t produced,
+                               std::uint64_t declared) {
+  return member + " распаковывается в " + BytesText(produced) + ", а заявляет " +
+         std::to_string(declared);
+}
+
+std::string CrcFailedText(const std::string& member) {
+  return member + " не проходит проверку CRC-32";
+}
+
+std::string BaseUrlRefusedText(const std::string& setting, const std::string& value,
+                               const std::string& builtIn) {
+  return SettingHolds(setting, value) +
+         "это не адрес http://, оканчивающийся на \"/\"; используется встроенный " + builtIn;
+}
+
+std::string ClientSha1RefusedText(const std::string& setting, const std::string& value) {
+  return SettingHolds(setting, value) +
+         "это не SHA-1 из 40 шестнадцатеричных цифр; клиент проверяется как прежде";
+}
+
+std::string VerifyRefusedText(const std::string& setting, const std::string& value,
+                              bool verifying) {
+  return SettingHolds(setting, value) + "это ни \"1\", ни \"0\"; файлы игры " +
+         (verifying ? "проверяются" : "не проверяются") + " как прежде";
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// Every text of the download that the player may read, in the window's language: the boxes of a
+// run, and the reasons a file was not fetched, not accepted or not checked, with their figures.
+// Status lines, file names, URLs, sums and sizes go in as they are. A reason ends without a
+// full stop: the box of a failed run shows it on its own line under the file's name.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- The boxes of a run ----
+inline constexpr const char* DoneText = "Загрузка завершена";
+inline constexpr const char* DoneCaption = "Успешно";
+inline constexpr const char* FailedTextPrefix = "Не удалось скачать ";
+inline constexpr const char* UnpackFailedTextPrefix = "Не удалось распаковать ";
+inline constexpr const char* FailedCaption = "Ошибка!";
+inline constexpr const char* LogLinePrefix = "Скачан ";
+inline constexpr const char* UnpackedLinePrefix = "Распакован ";
+
+// ---- The HTTP client ----
+std::string NotHttpUrlText(const std::string& url);
+std::string BlankInUrlText(const std::string& url);
+std::string BadPortText(const std::string& url);
+std::string NoHostText(const std::string& url);
+inline constexpr const char* DownloadStoppedText = "Загрузка остановлена";
+// host and server ("host:port") as the URL names them; reason is one of the reasons below or
+// the system's own text.
+std::string ServerNotFoundText(const std::string& host, const std::string& reason);
+std::string ConnectFailedText(const std::string& server, const std::string& reason);
+std::string AnswerFailedText(const std::string& server, const std::string& reason);
+// A body longer than the file may be: announced so, or found so as it arrives.
+std::string BodyAnnouncedTooLongText(std::uint64_t announced, std::uint64_t limit);
+std::string BodyPassedLimitText(std::uint64_t limit);
+// Any status outside 2xx, with the status line's reason phrase as the server sent it.
+std::string StatusRefusedText(unsigned status, const std::string& reasonPhrase);
+inline constexpr const char* TimedOutReason = "время ожидания истекло";
+inline constexpr const char* ClosedEarlyReason = "соединение закрыто до конца файла";
+inline constexpr const char* ClosedWithoutAnswerReason = "сервер закрыл соединение, не ответив";
+inline constexpr const char* NameNotFoundReason = "такого имени нет";
+inline constexpr const char* NameServerSilentReason = "сервер имён не ответил, имя пока не найдено";
+
+// ---- The checks of a fetched file ----
+std::string SizeDiffersText(std::uint64_t expected, std::uint64_t received);
+std::string SizeExceededText(std::uint64_t expected);
+std::string Sha1DiffersText(const std::string& expected, const std::string& received);
+// A native library and the archive that holds its copy: "lwjgl.dll из lwjgl-platform-....jar".
+std::string NativePlaceText(std::string_view native, std::string_view archive);
+std::string NativeSizeDiffersText(const std::string& place, std::uint64_t expected,
+                                  std::uint64_t received);
+std::string NativeSizeExceededText(const std::string& place, std::uint64_t expected);
+std::string NativeBytesDifferText(const std::string& place, std::uint64_t firstByte);
+// Why a native library cannot be checked against its archive in the game folder.
+std::string ArchiveMissingText(std::string_view archive);
+std::string ArchiveUnreadableText(std::string_view archive, const std::string& reason);
+std::string ArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string ArchiveLacksText(std::string_view archive, std::string_view native);
+
+// Why a native library cannot be unpacked from its archive in the game folder.
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native);
+
+// ---- The reasons a zip archive cannot be read; member names come quoted ----
+inline constexpr const char* NoZipDirectoryReason =
+    "в конце нет оглавления zip: это не архив zip, или он обрезан";
+inline constexpr const char* Zip64ArchiveReason = "архивы ZIP64 не поддерживаются";
+inline constexpr const char* SeveralDisksReason = "архивы на нескольких дисках не поддерживаются";
+inline constexpr const char* DirectoryOutsideReason = "оглавление zip лежит за пределами архива";
+std::string DirectoryEntryDamagedText(int entry);
+std::string DirectoryEntryOverrunText(int entry);
+std::string Zip64MemberText(const std::string& member);
+std::string MemberTooLargeText(const std::string& member, std::uint64_t declared,
+                               std::uint64_t limit);
+std::string MemberEncryptedText(const std::string& member);
+std::string MemberMethodText(const std::string& member, unsigned method);
+std::string NoMemberHeaderText(const std::string& member);
+std::string MemberHeaderMismatchText(const std::string& member);
+std::string MemberDataOverrunText(const std::string& member);
+std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stored,
+                                   std::uint64_t declared);
+std::string InflateStartFailedText(const std::string& member);
+std::string InflatesToMoreText(const std::string& member, std::uint64_t declared);
+// zlib's own words follow, as it gives them.
+std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage);
+std::string InflateNoMemoryText(const std::string& member);
+std::string DeflateCutShortText(const std::string& member);
+std::string InflatesToLessText(const std::string& member, std::uint64_t produced,
+                               std::uint64_t declared);
+std::string CrcFailedText(const std::string& member);
+
+// ---- Settings of the file servers and of the checks that do not fit ----
+std::string BaseUrlRefusedText(const std::string& setting, const std::string& value,
+                               const std::string& builtIn);
+std::string ClientSha1RefusedText(const std::string& setting, const std::string& value);
+std::string VerifyRefusedText(const std::string& setting, const std::string& value, bool verifying);

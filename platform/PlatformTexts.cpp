@@ -1,0 +1,75 @@
+#include "platform/PlatformTexts.h"
+
+namespace platform {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+std::string BytesText(std::uint64_t count) {
+  // Russian takes "байта" after 2, 3 and 4, except in 12 to 14; "байт" everywhere else.
+  const std::uint64_t lastTwo = count % 100;
+  const std::uint64_t last = count % 10;
+  const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+  return std::to_string(count) + (few ? " байта" : " байт");
+}
+
+std::string SystemErrorNumberText(long error) { return "ошибка системы " + std::to_string(error); }
+
+std::string WriteFailedText(const std::string& path, const std::string& reason) {
+  return "Не удалось записать " + Quoted(path) + ": " + reason;
+}
+
+std::string ReadFailedText(const std::string& path, const std::string& reason) {
+  return "Не удалось прочитать " + Quoted(path) + ": " + reason;
+}
+
+std::string LargerThanAllowedReason(std::uint64_t maxSize) {
+  return "файл больше допустимых " + BytesText(maxSize);
+}
+
+std::string ProtectFailedText(const std::string& reason) {
+  return "Не удалось защитить данные: " + reason;
+}
+
+std::string KeyFileDamagedReason(const std::string& path) {
+  return "файл ключа " + Quoted(path) + " не читается или повреждён";
+}
+
+std::string KeyFileUnreadableReason(const std::string& path) {
+  return "файл ключа " + Quoted(path) + " не читается";
+}
+
+std::string FolderNotMadeReason(const std::string& folder) {
+  return "не удалось создать " + Quoted(folder);
+}
+
+std::string NotUtf8ValueText(const std::string& name) {
+  return "Значение " + Quoted(name) + " — не текст UTF-8";
+}
+
+std::string FolderNotMadeText(const std::string& folder, const std::string& reason) {
+  return "Не удалось создать папку " + Quoted(folder) + ": " + reason;
+}
+
+std::string KeepAsideFailedText(const std::string& path, const std::string& aside,
+                                const std::string& reason) {
+  return "Не удалось сохранить " + Quoted(path) + " как " + Quoted(aside) + ": " + reason;
+}
+
+std::string SettingsFileNotObjectText(const std::string& path) {
+  return "Файл настроек " + Quoted(path) + " — не объект JSON; сохранённые настройки не загружены";
+}
+
+std::string ValueNotSetText(const std::string& name, const std::string& key,
+                            const std::string& reason) {
+  return "Не удалось записать " + Quoted(name) + " в " + key + ": " + reason;
+}
+
+std::string KeyNotOpenedText(const std::string& key, const std::string& reason) {
+  return "Не удалось открыть " + key + ": " + reason;
+}
+
+}  // namespace platform
