@@ -1,9 +1,10 @@
 // How fast and how lean the download is: the worker (with a stand-in window) fetches and
-// checks a mirror of the 28 game files from nginx on loopback; curl fetching the same 28 URLs in
-// one process, in the same run, is the yardstick, and so is the worker with every check off. Two
-// mirrors: one of over 200 MiB served as fast as loopback goes, where the worker's own costs show
-// most, and one of the real set's sizes served at 100 Mbit/s, as a player's link would. Prints
-// the time ratios and the peak memory the worker added to the idle process.
+// checks a mirror of the game files from nginx on loopback; curl fetching the same URLs in one
+// process, in the same run, is the yardstick (as it is, and with its files flushed to disk as
+// the worker's are), and so is the worker with every check off. Three mirrors: files of 1 to
+// 64 MiB served as fast as loopback goes, where the worker's own costs show most, and the real
+// set's sizes served at 1 Gbit/s and at 100 Mbit/s, as a player's network would. Prints the time
+// ratios and the peak memory the worker added to the idle process.
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,14 +38,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr std::size_t MiB = 1024 * 1024;
-constexpr int ClientIndex = 18;
 constexpr int Rounds = 5;
+// The large mirror writes over half a gigabyte a round, for each contender.
+constexpr int LargeRounds = 3;
 
-// The client archive is the largest file, as in the real set.
-std::size_t MirrorSize(int index) { return index == ClientIndex ? 24 * MiB : 15 * MiB / 2; }
-
-// 100 Mbit/s.
-constexpr std::size_t LinkBytesPerSecond = 100'000'000 / 8;
+// 1 Gbit/s and 100 Mbit/s.
+constexpr std::size_t GigabitBytesPerSecond = 1'000'000'000 / 8;
+constexpr std::size_t HundredMegabitBytesPerSecond = 100'000'000 / 8;
 
 // The sizes of the real set: the published ones, and for the native libraries, which publish
 // none, estimates of the same order as the libraries themselves.
@@ -52,6 +53,14 @@ std::size_t RealSize(int index) {
                                          250'000, 60'000, 62'000,  50'000};
   return index < NativesFirstIndex ? PublishedSums[index].Size
                                    : NativeSizes[index - NativesFirstIndex];
+}
+
+// Files of 1 to 64 MiB, the client archive the largest, as in the real set. The natives
+// archives keep their real sizes: the native libraries are read out of them whole.
+std::size_t LargeSize(int index) {
+  if (index == JinputNativesArchive || index == LwjglNativesArchive || index >= NativesFirstIndex)
+    return RealSize(index);
+  return MiB + static_cast<std::size_t>(index) * 63 * MiB / ClientIndex;
 }
 
 class QuietWindow : public DownloadWindow {
@@ -114,6 +123,7 @@ double RunWorker(const fs::path& gameDir, const Servers& servers) {
 double FlushFiles(const fs::path& folder) {
   const auto start = Clock::now();
   for (int i = 0; i < GameFilesCount; ++i) {
+    if (IsUnpacked(i)) continue;
     const int fd = ::open((folder / std::to_string(i)).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       ::fsync(fd);
@@ -128,6 +138,7 @@ double RunCurl(const fs::path& into, const Servers& servers) {
   fs::create_directories(into);
   std::vector<std::string> args = {"curl", "--silent", "--show-error", "--fail"};
   for (int i = 0; i < GameFilesCount; ++i) {
+    if (IsUnpacked(i)) continue;  // curl has no part in unpacking
     args.push_back("--output");
     args.push_back((into / std::to_string(i)).string());
     // What the launcher puts on the wire, "/" separators and all.
@@ -155,17 +166,18 @@ double RunCurl(const fs::path& into, const Servers& servers) {
 
 struct Figures {
   double Worker, WorkerUnchecked, Curl, CurlFlushed;  // medians in seconds
+  int Rounds;
 };
 
 // Fetches the mirror with curl and with the worker, a round each at a time, and gives the
 // medians; the game folder ends as the worker's last round left it.
-Figures Measure(const fs::path& root, const Servers& servers) {
+Figures Measure(const fs::path& root, const Servers& servers, int rounds) {
   // A first fetch brings the mirror into the page cache for both contenders.
   RunCurl(root / "curl", servers);
   Servers unchecked = servers;
   unchecked.Checks = FileChecks{};
   std::vector<double> worker, workerUnchecked, curl, curlFlushed;
-  for (int round = 0; round < Rounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     curl.push_back(RunCurl(root / "curl", servers));
     curlFlushed.push_back(curl.back() + FlushFiles(root / "curl"));
     workerUnchecked.push_back(RunWorker(root / "game", unchecked));
@@ -174,26 +186,26 @@ Figures Measure(const fs::path& root, const Servers& servers) {
   for (auto* times : {&worker, &workerUnchecked, &curl, &curlFlushed})
     std::sort(times->begin(), times->end());
   for (int i = 0; i < GameFilesCount; ++i)
-    if (!mirror::SameBytes(mirror::MirrorPath(root / "mirror", i),
+    if (!IsUnpacked(i) &&
+        !mirror::SameBytes(mirror::MirrorPath(root / "mirror", i),
                            GameFileLocalPath(i, (root / "game").string(), "1.6.2"))) {
       std::fprintf(stderr, "entry %d differs from the mirror\n", i);
       std::exit(1);
     }
-  return {worker[Rounds / 2], workerUnchecked[Rounds / 2], curl[Rounds / 2],
-          curlFlushed[Rounds / 2]};
+  return {worker[rounds / 2], workerUnchecked[rounds / 2], curl[rounds / 2],
+          curlFlushed[rounds / 2], rounds};
 }
 
 void PrintFigures(const Figures& figures) {
   std::printf("  worker (fetch, folders, atomic write with flush): median %.3f s of %d\n",
-              figures.Worker, Rounds);
+              figures.Worker, figures.Rounds);
   std::printf("  worker with every check off:                      median %.3f s of %d\n",
-              figures.WorkerUnchecked, Rounds);
+              figures.WorkerUnchecked, figures.Rounds);
   std::printf("  curl, same 28 URLs in one process:                median %.3f s of %d\n",
-              figures.Curl, Rounds);
+              figures.Curl, figures.Rounds);
   std::printf("  curl, then each of its files flushed to disk:    median %.3f s of %d\n",
-              figures.CurlFlushed, Rounds);
-  std::printf("  time ratio worker / curl: %.2f (aim: at most 1.10)\n",
-              figures.Worker / figures.Curl);
+              figures.CurlFlushed, figures.Rounds);
+  std::printf("  time ratio worker / curl: %.2f\n", figures.Worker / figures.Curl);
   std::printf("  time ratio worker / curl with flushed files: %.2f\n",
               figures.Worker / figures.CurlFlushed);
   std::printf("  time ratio worker / worker with every check off: %.2f\n",
@@ -209,53 +221,56 @@ std::pair<std::size_t, std::size_t> TotalAndLargest(std::size_t (*sizeOf)(int)) 
   return {total, largest};
 }
 
+// Serves a mirror of files of sizeOf bytes, over a link paced at bytesPerSecond (0: as fast as
+// loopback goes), measures the contenders on it and prints the figures; with measureMemory, the
+// worker's peak memory above the idle process too.
+void RunScenario(const fs::path& root, const char* name, std::size_t (*sizeOf)(int),
+                 std::size_t bytesPerSecond, int rounds, bool measureMemory) {
+  const auto [total, largest] = TotalAndLargest(sizeOf);
+  const FileChecks checks = mirror::WriteMirror(root / "mirror", sizeOf);
+  // The mirror's files were made in memory; what they took goes back to the system, or the
+  // worker would run in it unseen and its peak would look smaller than it is.
+  malloc_trim(0);
+  mirror::NginxServer nginx(root / "mirror", root / "nginx");
+  std::optional<PacedLink> link;
+  std::optional<PacedRelay> gameFiles, natives;
+  Servers servers{nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl(), checks};
+  if (bytesPerSecond > 0) {
+    link.emplace(bytesPerSecond);
+    gameFiles.emplace(*link, nginx.Port(0));
+    natives.emplace(*link, nginx.Port(1));
+    const auto base = [](const PacedRelay& relay, const char* path) {
+      return "http://127.0.0.1:" + std::to_string(relay.Port()) + path;
+    };
+    servers.GameFiles = base(*gameFiles, mirror::GameFilesPath);
+    servers.Natives = base(*natives, mirror::NativesPath);
+  }
+  const long idleKb = StatusKilobytes("VmRSS");
+  ResetPeak();
+  const Figures figures = Measure(root, servers, rounds);
+  const long peakKb = StatusKilobytes("VmHWM");
+  std::printf("%s: %d files, %.1f MiB in all, largest %.1f MiB\n", name, GameFilesCount,
+              double(total) / MiB, double(largest) / MiB);
+  PrintFigures(figures);
+  if (measureMemory)
+    std::printf("  peak memory above idle: %.1f MiB (VmHWM %ld kB, idle VmRSS %ld kB)\n",
+                double(peakKb - idleKb) / 1024, peakKb, idleKb);
+  fs::remove_all(root);
+}
+
 }  // namespace
 
 int main() {
   char pattern[] = "/tmp/kv-download-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path root = pattern;
-
-  {
-    const fs::path fast = root / "loopback";
-    const auto [total, largest] = TotalAndLargest(MirrorSize);
-    const FileChecks checks = mirror::WriteMirror(fast / "mirror", MirrorSize);
-    // The mirror's files were made in memory; what they took goes back to the system, or the
-    // worker would run in it unseen and its peak would look smaller than it is.
-    malloc_trim(0);
-    mirror::NginxServer nginx(fast / "mirror", fast / "nginx");
-    const long idleKb = StatusKilobytes("VmRSS");
-    ResetPeak();
-    const Figures figures =
-        Measure(fast, {nginx.GameFilesBaseUrl(), nginx.NativesBaseUrl(), checks});
-    const long peakKb = StatusKilobytes("VmHWM");
-    std::printf("download of 28 files, %.1f MiB in all, largest %.1f MiB, nginx on loopback\n",
-                double(total) / MiB, double(largest) / MiB);
-    PrintFigures(figures);
-    const double aboveIdle = double(peakKb - idleKb) / 1024;
-    std::printf(
-        "  peak memory above idle: %.1f MiB (VmHWM %ld kB, idle VmRSS %ld kB; aim: at most "
-        "largest file + 32 = %.1f MiB)\n",
-        aboveIdle, peakKb, idleKb, double(largest) / MiB + 32);
-  }
-  {
-    const fs::path paced = root / "paced";
-    const auto [total, largest] = TotalAndLargest(RealSize);
-    const FileChecks checks = mirror::WriteMirror(paced / "mirror", RealSize);
-    mirror::NginxServer nginx(paced / "mirror", paced / "nginx");
-    PacedLink link(LinkBytesPerSecond);
-    const PacedRelay gameFiles(link, nginx.Port(0)), natives(link, nginx.Port(1));
-    const auto base = [](const PacedRelay& relay, const char* path) {
-      return "http://127.0.0.1:" + std::to_string(relay.Port()) + path;
-    };
-    const Figures figures = Measure(paced, {base(gameFiles, mirror::GameFilesPath),
-                                            base(natives, mirror::NativesPath), checks});
-    std::printf(
-        "download of the real set's sizes, %.1f MiB in all, largest %.1f MiB, nginx paced at "
-        "100 Mbit/s\n",
-        double(total) / MiB, double(largest) / MiB);
-    PrintFigures(figures);
-  }
+  RunScenario(root / "large", "files of 1 to 64 MiB, nginx on loopback", LargeSize, 0, LargeRounds,
+              true);
+  RunScenario(root / "real", "the real set's sizes, nginx on loopback", RealSize, 0, Rounds, true);
+  RunScenario(root / "gigabit", "the real set's sizes, nginx paced at 1 Gbit/s", RealSize,
+              GigabitBytesPerSecond, Rounds, false);
+  RunScenario(root / "100mbit", "the real set's sizes, nginx paced at 100 Mbit/s", RealSize,
+              HundredMegabitBytesPerSecond, Rounds, false);
   fs::remove_all(root);
   return 0;
 }
