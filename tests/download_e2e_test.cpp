@@ -29,6 +29,7 @@
 #include "app/qt/QtFormView.h"
 #include "download/Manifest.h"
 #include "tests/NginxMirror.h"
+#include "tests/QtFormWindow.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -39,21 +40,6 @@ struct Box {
   std::string Text, Caption;
   MessageIcon Icon;
   bool DownloadButtonEnabled;
-};
-
-// The Qt window and its form, as the program makes them.
-struct Window {
-  QtFormView View;
-  TForm1 Form{View};
-  Window() {
-    Form1 = &Form;
-    View.OnClick = [this](ControlId control) { Form.Click(control); };
-  }
-  ~Window() { Form1 = nullptr; }
-  template <class T>
-  T* Get(ControlId id) const {
-    return qobject_cast<T*>(View.Control(id));
-  }
 };
 
 // Sizes that differ from file to file, a few beyond one read buffer, one empty.
@@ -87,7 +73,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   fs::create_directories(gameDir / "versions/1.6.2");
 
   std::vector<Box> boxes;
-  auto window = std::make_unique<Window>();
+  auto window = std::make_unique<QtFormWindow>();
   auto* button = window->Get<QPushButton>(ControlId::Button1);
   auto* log = window->Get<QPlainTextEdit>(ControlId::Memo1);
   QtFormView::SetMessageBoxHook(

@@ -827,17 +827,26 @@ TEST_P(NativesArchiveTrouble, RefusesTheNativeLibrariesSayingSo) {
 
 namespace {
 
+// A misdirected server answers the jinput natives archive with a web page.
+void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
+  auto files = StandInFiles();
+  files[10] = "<html>the natives moved</html>";
+  test.SetServed(files);
+}
+
+// Another program takes the jinput natives archive away once the client is in.
+void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
+  test.Window.OnLogLine = [&test](const std::string& line) {
+    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+  };
+}
+
 // Windows: the fetched native libraries cannot be checked against their archive.
 std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
   return {
 
-      ArchiveTrouble{"NoZipArchive",
-                     [](NativesArchiveTrouble& test) {
-                       auto files = StandInFiles();
-                       files[10] = "<html>the natives moved</html>";
-                       test.SetServed(files);
-                     },
-                     19, ArchiveDamagedText(JinputNatives, NoZipDirectoryReason)},
+      ArchiveTrouble{"NoZipArchive", ServeAWebPageForTheJinputArchive, 19,
+                     ArchiveDamagedText(JinputNatives, NoZipDirectoryReason)},
       ArchiveTrouble{"WithoutOneLibrary",
                      [](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
@@ -847,14 +856,8 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
                        test.SetServed(files);
                      },
                      21, ArchiveLacksText(LwjglNatives, "OpenAL32.dll")},
-      ArchiveTrouble{"GoneFromTheGameFolder",
-                     [](NativesArchiveTrouble& test) {
-                       // Another program takes the archive away once the client is in.
-                       test.Window.OnLogLine = [&test](const std::string& line) {
-                         if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
-                       };
-                     },
-                     19, ArchiveMissingText(JinputNatives)}};
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+                     ArchiveMissingText(JinputNatives)}};
 }
 
 // Linux: the libraries cannot be unpacked from their archive, or not written.
@@ -872,13 +875,8 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
     return testzip::Archive(members);
   };
   return {
-      ArchiveTrouble{"NoZipArchive",
-                     [](NativesArchiveTrouble& test) {
-                       auto files = StandInFiles();
-                       files[10] = "<html>the natives moved</html>";
-                       test.SetServed(files);
-                     },
-                     19, UnpackArchiveDamagedText(jinput, NoZipDirectoryReason)},
+      ArchiveTrouble{"NoZipArchive", ServeAWebPageForTheJinputArchive, 19,
+                     UnpackArchiveDamagedText(jinput, NoZipDirectoryReason)},
       ArchiveTrouble{"WithoutOneLibrary",
                      [=](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
@@ -896,14 +894,8 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        test.SetServed(files);
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
-      ArchiveTrouble{"GoneFromTheGameFolder",
-                     [](NativesArchiveTrouble& test) {
-                       // Another program takes the archive away once the client is in.
-                       test.Window.OnLogLine = [&test](const std::string& line) {
-                         if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
-                       };
-                     },
-                     19, "Не удалось прочитать '"},
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+                     "Не удалось прочитать '"},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
                        // A file where the natives folder belongs: nothing can go into it.

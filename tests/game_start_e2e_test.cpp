@@ -26,6 +26,7 @@
 #include "download/Manifest.h"
 #include "tests/GameStartFiles.h"
 #include "tests/NginxMirror.h"
+#include "tests/QtFormWindow.h"
 #include "tests/TestSupport.h"
 #include "tests/posix/VirtualDisplay.h"
 
@@ -41,16 +42,6 @@ constexpr const char* Version = "1.6.2";
 // A Java runtime that opens a window on a software renderer, on a machine that other work
 // keeps busy.
 constexpr auto GamePatience = 60s;
-
-struct Window {
-  QtFormView View;
-  TForm1 Form{View};
-  Window() {
-    Form1 = &Form;
-    View.OnClick = [this](ControlId control) { Form.Click(control); };
-  }
-  ~Window() { Form1 = nullptr; }
-};
 
 // Ends every game still running in gameDir: a game that hangs must not outlive the test. The
 // game folder is the test's own scratch folder, so whatever works in it is the test's.
@@ -133,12 +124,12 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   QtFormView::SetMessageBoxHook(
       [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); });
   InstallUiHandOff();
-  auto window = std::make_unique<Window>();
+  auto window = std::make_unique<QtFormWindow>();
   window->Form.FormCreate();
   ASSERT_EQ(boxes, Strings{});
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), Version);
-  auto* picture = qobject_cast<QPushButton*>(window->View.Control(ControlId::BitBtn1));
-  auto* download = qobject_cast<QPushButton*>(window->View.Control(ControlId::Button1));
+  auto* picture = window->Get<QPushButton>(ControlId::BitBtn1);
+  auto* download = window->Get<QPushButton>(ControlId::Button1);
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(download, nullptr);
 
