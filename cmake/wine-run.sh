@@ -14,6 +14,14 @@ output=$(mktemp) || exit 1
 errors=$(mktemp) || { rm -f "$output"; exit 1; }
 "$wine" "$@" >"$output" 2>"$errors" </dev/null
 status=$?
+# Every test program prints before it can fail. A failure that printed nothing at all, within
+# a few hundredths of a second, was Wine not starting the program (seen once in a whole run):
+# such a start is tried once more.
+if [ "$status" -ne 0 ] && [ ! -s "$output" ] && [ ! -s "$errors" ]; then
+  sleep 1
+  "$wine" "$@" >"$output" 2>"$errors" </dev/null
+  status=$?
+fi
 tr -d '\r' <"$output"
 tr -d '\r' <"$errors" >&2
 rm -f "$output" "$errors"
