@@ -29,17 +29,19 @@ run_packages=("${build_packages[@]}" "${launcher_packages[@]}" "${game_packages[
 # mingw-w64 and tested under Wine, on an X server of the test run's own. The game-start test
 # compiles a stand-in game with the JDK against Debian's LWJGL, whose library it serves as the
 # game's natives, and opens the game's window on Xvfb. locales lets the tests make a Russian
-# locale, under which libc-l10n's texts give the system's reasons in Russian.
-test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n
+# locale, under which libc-l10n's texts give the system's reasons in Russian. The package test
+# makes the Debian package with CPack, whose DEB generator needs file.
+test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n file
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb
   openjdk-17-jdk-headless liblwjgl-java liblwjgl-java-jni)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
 # libraries it shares with Linux, zlib built for Windows among them.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev nlohmann-json3-dev
   libz-mingw-w64-dev)
-# The Debian package: the build, and dpkg-shlibdeps (in dpkg-dev), which finds the run-time
-# packages of the libraries the program links against.
-package_packages=("${build_packages[@]}" dpkg-dev)
+# The Debian package: the build, dpkg-shlibdeps (in dpkg-dev), which finds the run-time
+# packages of the libraries the program links against, and file, which CPack's DEB generator
+# runs on every installed file.
+package_packages=("${build_packages[@]}" dpkg-dev file)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
