@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
-# once as is, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs the whole test suite twice: once as is, once
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the Windows build under Wine
+# (test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh test
 jobs=$(nproc)
+# Most tests wait on something else (a server, an X server, a child program, a pause), so more
+# of them run at once than there are cores.
+test_jobs=$((jobs * 2))
 for variant in plain asan; do
   dir=build-test-$variant
-  sanitize=OFF
-  [ "$variant" = asan ] && sanitize=ON
+  case "$variant" in
+    # Optimised as the program is built, without the debug information nobody reads here.
+    plain) options=(-DKV_SANITIZE=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG") ;;
+    # -O1 compiles far faster than -O2; line tables keep the sanitizers' reports readable.
+    asan) options=(-DKV_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG") ;;
+  esac
   echo "== $variant build =="
-  cmake -S . -B "$dir" -G Ninja -DKV_SANITIZE=$sanitize -DKV_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
+    -DKV_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs"
 done
 ./scripts/test-windows.sh

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -149,23 +148,3 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
 }
 
 }  // namespace
-
-// The offscreen platform says, at every height the animations set, that it cannot pass size
-// hints on; nothing else it says is dropped.
-QtMessageHandler QtOwnHandler = nullptr;
-
-void QuietAboutSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("propagateSizeHints")) return;
-  if (QtOwnHandler != nullptr)
-    QtOwnHandler(type, context, text);
-  else
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QtOwnHandler = qInstallMessageHandler(QuietAboutSizeHints);
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

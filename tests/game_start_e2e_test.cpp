@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -185,10 +184,3 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,11 +232,3 @@ TEST_F(WindowTest, AnimatedHeightsSetTheClientHeightAndKeepTheWindowFixed) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The window is tested off screen, also when the suite is listed outside CTest.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
