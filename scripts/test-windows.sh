@@ -25,4 +25,6 @@ cmake --build "$dir" -j "$jobs"
 
 echo "== windows tests (wine) =="
 wine_session_ready
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# Under Wine a test spends most of its time waiting for Wine's own processes, so twice as many
+# run at once as the build uses cores.
+ctest --test-dir "$dir" --output-on-failure -j "$((jobs * 2))"
