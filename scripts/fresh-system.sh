@@ -17,6 +17,7 @@ fresh_suite=bookworm
 fresh_mirror=${KV_FRESH_MIRROR:-http://deb.debian.org/debian}
 fresh_cache=${KV_FRESH_CACHE:-/var/cache/kestorin-fresh}
 fresh_scratch=
+fresh_runs=()
 fresh_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 fresh_close() {
@@ -24,6 +25,9 @@ fresh_close() {
   # Nothing is mounted inside the systems from outside their own namespaces, so the folder
   # goes as a plain tree; a process still inside it is one of the systems' and is ended first.
   local pid
+  for pid in "${fresh_runs[@]}"; do
+    { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null || true
+  done
   for pid in /proc/[0-9]*; do
     case "$(readlink "$pid/root" 2>/dev/null)" in
       "$fresh_scratch"/*) kill -KILL "${pid#/proc/}" 2>/dev/null || true ;;
@@ -86,7 +90,8 @@ fresh_run() {
   shift
   # Inside a mount namespace of its own the system gets /proc, /sys, the host's /dev and the
   # package cache; they vanish with the namespace. --kill-child takes the namespace's first
-  # process, and so every process in it, down with this one.
+  # process, and so every process in it, down with this one. It runs in the background so that
+  # a signal to this script is handled at once, not once the command has ended.
   unshare --mount --pid --fork --kill-child --propagation private -- bash -c '
     set -e
     root=$1 cache=$2
@@ -99,5 +104,7 @@ fresh_run() {
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       bash -c "cd /root/kestorin 2>/dev/null || cd /root; $*"
-  ' fresh-run "$root" "$fresh_cache/apt" "$@"
+  ' fresh-run "$root" "$fresh_cache/apt" "$@" &
+  fresh_runs+=($!)
+  wait $!
 }
