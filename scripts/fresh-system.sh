@@ -61,8 +61,8 @@ fresh_base() {
   local base=$fresh_scratch/base
   timeout 900 debootstrap --variant=minbase --cache-dir="$fresh_cache/debootstrap" "$fresh_suite" "$base" \
     "$fresh_mirror" >"$fresh_scratch/debootstrap.log" 2>&1 || {
-    tail -n 5 "$fresh_scratch/debootstrap.log" >&2
-    echo "fresh-system: debootstrap failed" >&2
+    echo "fresh-system: debootstrap failed: $(grep -m 1 '^E:' "$fresh_scratch/debootstrap.log" ||
+      tail -n 1 "$fresh_scratch/debootstrap.log")" >&2
     return 1
   }
   # The sources of an installed Debian 12: the release, its updates and its security fixes.
