@@ -82,9 +82,9 @@ else
       exec_line=\$(sed -n 's/^Exec=//p' /usr/share/applications/kestorin.desktop)
       exec_line=\$(echo \"\$exec_line\" | sed 's/ %[a-zA-Z]//g')
       echo \"Exec line: \$exec_line\"
-      Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-      export DISPLAY=:7
-      for _ in \$(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+      Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>/tmp/display 2>/dev/null &
+      for _ in \$(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
+      export DISPLAY=:\$(head -n 1 /tmp/display)
       cd /root
       \$exec_line &
       for _ in \$(seq 300); do
