@@ -55,7 +55,7 @@ void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
     refused += why;
   };
   if (clientSha1) {
-    if (const auto sum = ParseSha1Hex(*clientSha1)) {
+    if (const auto sum = platform::ParseSha1Hex(*clientSha1)) {
       // The operator publishes the sum of their build only; its size is whatever it is.
       FileCheck client;
       client.Sha1Sum = sum;
@@ -106,9 +106,9 @@ void FileVerifier::Received(std::string_view piece) {
 void FileVerifier::Verify() const {
   if (Check_.Size && Received_ != *Check_.Size) Refuse(SizeDiffersText(*Check_.Size, Received_));
   if (Sum_) {
-    const Sha1Digest received = Sum_->Digest();
+    const platform::Sha1Digest received = Sum_->Digest();
     if (received != *Check_.Sha1Sum)
-      Refuse(Sha1DiffersText(Sha1Hex(*Check_.Sha1Sum), Sha1Hex(received)));
+      Refuse(Sha1DiffersText(platform::Sha1Hex(*Check_.Sha1Sum), platform::Sha1Hex(received)));
   }
   if (Native_) {
     if (Received_ != Native_->size())

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "download/Manifest.h"
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 
 // What the bytes of one game file must be before the file may replace anything: the files come
 // over plain HTTP and the game then runs them, so whoever sits on the way could swap them.
 // Nothing set: any bytes pass.
 struct FileCheck {
-  std::optional<Sha1Digest> Sha1Sum;  // of the whole file
-  std::optional<std::uint64_t> Size;  // in bytes
+  std::optional<platform::Sha1Digest> Sha1Sum;  // of the whole file
+  std::optional<std::uint64_t> Size;            // in bytes
   // For a native library: the manifest entry whose archive holds the same bytes at its root,
   // under the library's own file name. The archive is read where that entry is saved, so it
   // must have been fetched, and passed its own check, earlier in the run.
@@ -31,7 +31,7 @@ using FileChecks = std::array<FileCheck, GameFilesCount>;
 constexpr FileChecks PublishedFileChecks() {
   FileChecks checks{};
   for (int index = 0; index < NativesFirstIndex; ++index) {
-    checks[index].Sha1Sum = ParseSha1Hex(PublishedSums[index].Sha1);
+    checks[index].Sha1Sum = platform::ParseSha1Hex(PublishedSums[index].Sha1);
     checks[index].Size = PublishedSums[index].Size;
   }
   for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
@@ -93,7 +93,7 @@ class FileVerifier {
 
  private:
   FileCheck Check_;
-  std::optional<Sha1> Sum_;                 // only for a check that has a sum
+  std::optional<platform::Sha1> Sum_;       // only for a check that has a sum
   std::optional<std::uint64_t> MostBytes_;  // the size the file must have, when known ahead
   std::uint64_t Received_ = 0;
   std::optional<std::string> Native_;             // the native library's bytes in its archive

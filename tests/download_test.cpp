@@ -564,8 +564,9 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of(expected)) +
-         ", получена " + Sha1Hex(Sha1Of(received));
+  return "Контрольная сумма не совпадает: ожидалась SHA-1 " +
+         platform::Sha1Hex(platform::Sha1Of(expected)) + ", получена " +
+         platform::Sha1Hex(platform::Sha1Of(received));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -925,7 +926,7 @@ TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   // A server with its own build of the client, and the release's libraries (stood in for here).
   GameFileChecks = Checks;
   GameFileChecks[18] = PublishedChecks[18];
-  std::string sum = Sha1Hex(Sha1Of(Served[18]));
+  std::string sum = platform::Sha1Hex(platform::Sha1Of(Served[18]));
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
   ApplyCheckSettings(sum, std::nullopt);
   Run(JobAsTheWindowMakesIt());

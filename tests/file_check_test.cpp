@@ -80,7 +80,7 @@ class FileCheckTest : public ::testing::Test {
 
 FileCheck SumAndSize(const std::string& bytes) { return testfiles::CheckOf(Argo, bytes); }
 
-FileCheck SumOnly(const Sha1Digest& sum) {
+FileCheck SumOnly(const platform::Sha1Digest& sum) {
   FileCheck check;
   check.Sha1Sum = sum;
   return check;
@@ -106,7 +106,7 @@ TEST_F(FileCheckTest, TheRightFilePassesWhateverPiecesItArrivesIn) {
   const std::vector<Row> rows = {
       {"sum and size", Argo, SumAndSize(library), library},
       {"an empty file", Argo, SumAndSize(""), ""},
-      {"the client by its sum alone", Client, SumOnly(Sha1Of(library)), library},
+      {"the client by its sum alone", Client, SumOnly(platform::Sha1Of(library)), library},
       {"no check at all", Argo, FileCheck{}, "anything"},
       {"a jinput native", JinputDx8, FromArchive(JinputArchive), NativeBytes(JinputDx8)},
       {"an lwjgl native", Lwjgl, FromArchive(LwjglArchive), NativeBytes(Lwjgl)},
@@ -132,7 +132,7 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
       std::mismatch(native.begin(), native.end(), otherNative.begin()).first - native.begin();
   std::string changedNative = native;
   changedNative[17] ^= 1;
-  const std::string sum = Sha1Hex(Sha1Of(library));
+  const std::string sum = platform::Sha1Hex(platform::Sha1Of(library));
   // The names of this system's list; the check reads whichever archive an entry names.
   const std::string differs = "Файл не совпадает с " + std::string(GameFileLogName(OpenAl32)) +
                               " из " + std::string(GameFileLogName(LwjglArchive));
@@ -146,16 +146,16 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   const std::vector<Row> rows = {
       {"a changed byte", Argo, SumAndSize(library), changed,
        "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           Sha1Hex(Sha1Of(changed))},
+           platform::Sha1Hex(platform::Sha1Of(changed))},
       {"a byte short", Argo, SumAndSize(library), library.substr(1),
        "Размер не совпадает: ожидалось 70000 байт, получено 69999"},
       {"a byte too many", Argo, SumAndSize(library), library + "!",
        "Размер не совпадает: ожидалось 70000 байт, получено больше"},
       {"cut to nothing", Argo, SumAndSize(library), "",
        "Размер не совпадает: ожидалось 70000 байт, получено 0"},
-      {"the client without a size", Client, SumOnly(Sha1Of(library)), library + "!",
+      {"the client without a size", Client, SumOnly(platform::Sha1Of(library)), library + "!",
        "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           Sha1Hex(Sha1Of(library + "!"))},
+           platform::Sha1Hex(platform::Sha1Of(library + "!"))},
       {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
        differs + ", начиная с байта 17"},
       {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
@@ -231,7 +231,7 @@ TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOf
   const FileChecks published = PublishedFileChecks();
   for (int i = 0; i < NativesFirstIndex; ++i) {
     ASSERT_TRUE(published[i].Sha1Sum.has_value()) << i;
-    EXPECT_EQ(Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
+    EXPECT_EQ(platform::Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
     EXPECT_EQ(published[i].Size, PublishedSums[i].Size);
     EXPECT_FALSE(published[i].ArchiveIndex.has_value());
   }
@@ -253,7 +253,7 @@ TEST_F(FileCheckTest, ClientSha1SettingReplacesTheClientsPublishedSumAndSize) {
     GameFileChecks = published;
     ApplyCheckSettings(value, std::nullopt);
     FileChecks expected = published;
-    expected[Client] = SumOnly(*ParseSha1Hex(value));
+    expected[Client] = SumOnly(*platform::ParseSha1Hex(value));
     EXPECT_EQ(ChecksForRun(), expected) << value;
   }
 }
@@ -280,7 +280,7 @@ TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothing
     FileChecks After;                // ChecksForRun() afterwards
   };
   FileChecks withGoodSum = published;
-  withGoodSum[Client] = SumOnly(*ParseSha1Hex(goodSum));
+  withGoodSum[Client] = SumOnly(*platform::ParseSha1Hex(goodSum));
   const std::vector<Row> rows = {
       {std::string(39, 'a'),
        std::nullopt,
@@ -311,7 +311,7 @@ TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothing
       const std::string message = error.what();
       for (const std::string& named : row.Named)
         EXPECT_NE(message.find(named), std::string::npos) << what << ": " << message;
-      if (!row.ClientSha1 || ParseSha1Hex(*row.ClientSha1)) {
+      if (!row.ClientSha1 || platform::ParseSha1Hex(*row.ClientSha1)) {
         EXPECT_EQ(message.find("ClientSha1"), std::string::npos) << message;
       }
     }

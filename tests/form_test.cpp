@@ -247,8 +247,9 @@ TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
   FileChecks expected = SavedChecks;
-  expected[ClientIndex] = FileCheck{ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"),
-                                    std::nullopt, std::nullopt};
+  expected[ClientIndex] =
+      FileCheck{platform::ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"), std::nullopt,
+                std::nullopt};
   EXPECT_EQ(ChecksForRun(), expected);
 
   storefixture::WriteStore({{"VerifyGameFiles", RawValue::Text, "0"}});

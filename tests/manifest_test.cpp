@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -147,9 +147,9 @@ TEST(Manifest, PublishedSumsFollowTheFirstGroupFileByFile) {
       const std::string_view stored = list.Files[i].Stored;
       EXPECT_EQ(sum.LogName, stored.substr(stored.rfind('\\') + 1)) << i;
       // Lowercase, as the comparison with a computed sum's text expects.
-      const auto parsed = ParseSha1Hex(sum.Sha1);
+      const auto parsed = platform::ParseSha1Hex(sum.Sha1);
       ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
-      EXPECT_EQ(Sha1Hex(*parsed), sum.Sha1);
+      EXPECT_EQ(platform::Sha1Hex(*parsed), sum.Sha1);
       EXPECT_GT(sum.Size, 0u) << sum.LogName;
     }
   }
