@@ -1,11 +1,10 @@
 #include "download/Manifest.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
-#include "download/HttpClient.h"
+#include "download/HttpUrl.h"
 #include "platform/FileSystem.h"
 
 std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
@@ -14,16 +13,14 @@ std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
 namespace {
 
 constexpr char StoredSeparator = '\\';
-constexpr std::string_view HttpScheme = "http://";
-constexpr unsigned MaxPort = 65535;
 
 bool IsHostChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.';
 }
 
-// Printable ASCII other than the blank: anything else would either need encoding or, worse,
-// let a settings value split the request line.
+// Printable ASCII other than the blank, and no query or fragment: the base is followed by a
+// file's stored name, and anything else would need encoding.
 bool IsPathChar(char c) { return c > ' ' && c < '\x7f' && c != '?' && c != '#'; }
 
 std::string WithSystemSeparators(std::string_view stored) {
@@ -35,26 +32,14 @@ std::string WithSystemSeparators(std::string_view stored) {
 }  // namespace
 
 bool IsValidBaseUrl(std::string_view url) {
-  if (!url.starts_with(HttpScheme)) return false;
-  std::string_view rest = url.substr(HttpScheme.size());
-  const std::size_t pathStart = rest.find('/');
-  if (pathStart == std::string_view::npos) return false;
-  std::string_view authority = rest.substr(0, pathStart);
-  std::string_view path = rest.substr(pathStart);
-  if (!path.ends_with('/') || !std::all_of(path.begin(), path.end(), IsPathChar)) return false;
-
-  std::string_view host = authority;
-  const std::size_t colon = authority.find(':');
-  if (colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    std::string_view port = authority.substr(colon + 1);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 ||
-        value > MaxPort)
-      return false;
-  }
-  return !host.empty() && std::all_of(host.begin(), host.end(), IsHostChar);
+  // The client's own reading of the URL, taken as it stands: a backslash, which the client
+  // would turn into "/", has no place in the host.
+  HttpUrl parts;
+  if (SplitHttpUrl(url, parts) != HttpUrlFault::None) return false;
+  const std::string_view path = parts.Target;
+  return parts.HasPath && path.ends_with('/') &&
+         std::all_of(path.begin(), path.end(), IsPathChar) &&
+         std::all_of(parts.Host.begin(), parts.Host.end(), IsHostChar);
 }
 
 void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
