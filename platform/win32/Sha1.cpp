@@ -4,6 +4,7 @@
 // After windows.h, which it builds on.
 #include <bcrypt.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/PlatformTexts.h"
@@ -75,7 +76,7 @@ Sha1Digest Sha1::Digest() const {
 }
 
 Sha1Digest Sha1Of(std::string_view bytes) {
-  if (bytes.size() > MAXULONG) {
+  if (bytes.size() > std::numeric_limits<ULONG>::max()) {
     Sha1 sha1;
     sha1.Update(bytes);
     return sha1.Digest();
