@@ -102,7 +102,5 @@ std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) 
 }
 
 std::string_view GameFileLogName(int index) {
-  std::string_view stored = GameFiles.at(index).Stored;
-  const std::size_t last = stored.rfind(StoredSeparator);
-  return last == std::string_view::npos ? stored : stored.substr(last + 1);
+  return manifest::LogNameOf(GameFiles.at(index).Stored);
 }

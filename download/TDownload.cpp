@@ -28,7 +28,7 @@ bool WindowGone() {
 }  // namespace
 
 int ProgressPercent(int index) {
-  // Rounds index × 100 / 27 to the nearest whole number in integers.
+  // Rounds index × 100 / LastIndex to the nearest whole number, halves up, in integers.
   return (2 * index * PercentScale + LastIndex) / (2 * LastIndex);
 }
 

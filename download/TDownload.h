@@ -50,8 +50,8 @@ class TDownload : public TThread {
   void Execute() override;
 
  private:
-  // Fetches and saves the 28 files with their progress steps; false when the run ended early
-  // (a failure, already reported, or the window gone).
+  // Fetches and saves the files of the list with their progress steps; false when the run ended
+  // early (a failure, already reported, or the window gone).
   bool FetchAll();
   // Fetches entry index into a temporary file beside its place and checks it; the file is
   // whole and checked when returned, to be put in place by the saver.

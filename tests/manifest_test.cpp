@@ -128,7 +128,8 @@ TEST(Manifest, EachSystemsListHoldsTheTwoGroupsInDownloadOrder) {
   }
   // The libraries Linux unpacks, in this order.
   std::vector<std::string_view> unpacked;
-  for (int i = NativesFirstIndex; i < 25; ++i) unpacked.push_back(LinuxGameFiles[i].Stored);
+  for (std::size_t i = NativesFirstIndex; i < LinuxGameFiles.size(); ++i)
+    unpacked.push_back(LinuxGameFiles[i].Stored);
   EXPECT_EQ(unpacked, (std::vector<std::string_view>{"libjinput-linux.so", "libjinput-linux64.so",
                                                      "libopenal.so", "libopenal64.so",
                                                      "liblwjgl.so", "liblwjgl64.so"}));
@@ -198,6 +199,19 @@ TEST(Manifest, ListsTheFoldersOfAnEntryOutermostFirstWithoutTheGameFolder) {
             (std::vector<std::string>{dir + Native("/versions"), dir + Native("/versions/1.6.2")}));
   EXPECT_TRUE(GameFileFolders(NativesFirstIndex, dir).empty());
   EXPECT_TRUE(GameFileFolders(GameFilesCount - 1, dir).empty());
+}
+
+TEST(Manifest, TheCounterBeforeTheFirstFileShowsTheListsTotal) {
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<28>().data()), "(0/28)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<25>().data()), "(0/25)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<9>().data()), "(0/9)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<100>().data()), "(0/100)");
+  EXPECT_EQ(EmptyCounterText, "(0/" + std::to_string(GameFiles.size()) + ")");
+#ifdef _WIN32
+  EXPECT_EQ(EmptyCounterText, "(0/28)");
+#else
+  EXPECT_EQ(EmptyCounterText, "(0/25)");
+#endif
 }
 
 TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
