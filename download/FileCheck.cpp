@@ -43,35 +43,6 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
 // Constant: in place before any constructor of the program runs, whatever the order of their
 // files.
 constinit FileChecks GameFileChecks = PublishedFileChecks();
-bool VerifyGameFiles = true;
-
-FileChecks ChecksForRun() { return VerifyGameFiles ? GameFileChecks : FileChecks{}; }
-
-void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
-                        const std::optional<std::string>& verifyGameFiles) {
-  std::string refused;
-  const auto refuse = [&refused](const std::string& why) {
-    if (!refused.empty()) refused += "\n";
-    refused += why;
-  };
-  if (clientSha1) {
-    if (const auto sum = platform::ParseSha1Hex(*clientSha1)) {
-      // The operator publishes the sum of their build only; its size is whatever it is.
-      FileCheck client;
-      client.Sha1Sum = sum;
-      GameFileChecks[ClientIndex] = client;
-    } else {
-      refuse(ClientSha1RefusedText(ClientSha1Setting, *clientSha1));
-    }
-  }
-  if (verifyGameFiles) {
-    if (*verifyGameFiles == "0" || *verifyGameFiles == "1")
-      VerifyGameFiles = *verifyGameFiles == "1";
-    else
-      refuse(VerifyRefusedText(VerifyGameFilesSetting, *verifyGameFiles, VerifyGameFiles));
-  }
-  if (!refused.empty()) throw std::runtime_error(refused);
-}
 
 FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
                            const std::string& version)

@@ -7,8 +7,8 @@
 #include "download/HttpUrl.h"
 #include "platform/FileSystem.h"
 
-std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
-std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
+constinit const std::string_view GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
+constinit const std::string_view NativesBaseUrl = KV_NATIVES_BASE_URL;
 
 namespace {
 
@@ -40,24 +40,6 @@ bool IsValidBaseUrl(std::string_view url) {
   return parts.HasPath && path.ends_with('/') &&
          std::all_of(path.begin(), path.end(), IsPathChar) &&
          std::all_of(parts.Host.begin(), parts.Host.end(), IsHostChar);
-}
-
-void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
-                          const std::optional<std::string>& nativesBaseUrl) {
-  std::string refused;
-  const auto apply = [&refused](const std::optional<std::string>& value, const char* setting,
-                                std::string& baseUrl) {
-    if (!value) return;
-    if (IsValidBaseUrl(*value)) {
-      baseUrl = *value;
-      return;
-    }
-    if (!refused.empty()) refused += "\n";
-    refused += BaseUrlRefusedText(setting, *value, baseUrl);
-  };
-  apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, GameFilesBaseUrl);
-  apply(nativesBaseUrl, NativesBaseUrlSetting, NativesBaseUrl);
-  if (!refused.empty()) throw std::runtime_error(refused);
 }
 
 std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,

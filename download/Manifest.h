@@ -230,26 +230,15 @@ constexpr bool IsUnpacked(int index) {
   return GameFiles.at(index).Source == GameFileSource::NativesArchive;
 }
 
-// The bases of the two groups' URLs: "http://host[:port]/path/". They start as the build's
-// values and may be replaced once at start (ApplyBaseUrlSettings), before any download runs;
-// afterwards they are only read.
-extern std::string GameFilesBaseUrl;
-extern std::string NativesBaseUrl;
-
-// The names of the two settings that override the bases.
-inline constexpr const char* GameFilesBaseUrlSetting = "GameFilesBaseUrl";
-inline constexpr const char* NativesBaseUrlSetting = "NativesBaseUrl";
+// The bases of the two groups' URLs, as the build gives them: "http://host[:port]/path/". The
+// settings may name others (download/DownloadSettings.h).
+extern const std::string_view GameFilesBaseUrl;
+extern const std::string_view NativesBaseUrl;
 
 // True for a base URL the download can use: "http://", a host name or IPv4 address, an
 // optional port (1 to 65535), and a path that ends in "/", with no credentials, query,
 // fragment, blanks or control characters.
 bool IsValidBaseUrl(std::string_view url);
-
-// Replaces each base with its setting's value where one is given. A value that is no valid
-// base leaves the build's value in place; after both have been looked at, a
-// std::runtime_error names every refused value.
-void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
-                          const std::optional<std::string>& nativesBaseUrl);
 
 // The URL of entry index, which the servers give: its server's base followed by the stored
 // text as stored, backslashes included (the HTTP client turns them into "/").

@@ -143,13 +143,8 @@ class Download : public ::testing::Test {
     GameDir = Scratch.Root() / ".minecraft";
     fs::create_directory(GameDir);
     SetServed(StandInFiles());
-    // The process's checks are what a job made without its own takes; tests that change
-    // them get the published ones back.
+    // The build's checks are what a job made without its own takes.
     PublishedChecks = GameFileChecks;
-  }
-  void TearDown() override {
-    GameFileChecks = PublishedChecks;
-    VerifyGameFiles = true;
   }
 
   // What the servers hold from now on, and the checks of the runs that follow.
@@ -166,14 +161,22 @@ class Download : public ::testing::Test {
   }
 
   DownloadJob Job(const std::string& version) {
-    return {testsupport::TextOf(GameDir),       version,  Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"), Timeouts, Checks};
+    return {testsupport::TextOf(GameDir), version,
+            DownloadSettings{Files.Url("/Minecraft.Download/"), Natives.Url("/Snapshots/natives/"),
+                             Checks},
+            Timeouts};
   }
 
-  // A job that names no checks of its own, as the window makes it: it takes the process's.
+  // A job whose settings name no checks of their own, as the window makes it with nothing in
+  // the settings: it takes the build's.
   DownloadJob JobAsTheWindowMakesIt() {
-    return {testsupport::TextOf(GameDir), "1.6.2", Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"), Timeouts};
+    DownloadJob job;
+    job.GameDir = testsupport::TextOf(GameDir);
+    job.Version = "1.6.2";
+    job.Settings.GameFilesBaseUrl = Files.Url("/Minecraft.Download/");
+    job.Settings.NativesBaseUrl = Natives.Url("/Snapshots/natives/");
+    job.Timeouts = Timeouts;
+    return job;
   }
 
   // Starts the worker as the click does and runs the UI thread's part until it has ended.
@@ -932,19 +935,25 @@ TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   // A server with its own build of the client, and the release's libraries (stood in for here).
-  GameFileChecks = Checks;
-  GameFileChecks[ClientIndex] = PublishedChecks[ClientIndex];
+  DownloadJob job = JobAsTheWindowMakesIt();
+  job.Settings.Checks = Checks;
+  job.Settings.Checks[ClientIndex] = PublishedChecks[ClientIndex];
   std::string sum = platform::Sha1Hex(platform::Sha1Of(Served[ClientIndex]));
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
-  ApplyCheckSettings(sum, std::nullopt);
-  Run(JobAsTheWindowMakesIt());
+  SettingRefusals refused;
+  ApplyCheckSettings(job.Settings, sum, std::nullopt, refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  Run(std::move(job));
   EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   EXPECT_EQ(ReadFile(Path(ClientIndex)), Served[ClientIndex]);
 }
 
 TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
-  ApplyCheckSettings(std::nullopt, "0");
-  Run(JobAsTheWindowMakesIt());
+  DownloadJob job = JobAsTheWindowMakesIt();
+  SettingRefusals refused;
+  ApplyCheckSettings(job.Settings, std::nullopt, "0", refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  Run(std::move(job));
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;

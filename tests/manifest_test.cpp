@@ -1,5 +1,5 @@
 // The game file manifest: where each entry comes from, where it lands, what the log calls it,
-// and the base URLs a settings file may put in place of the build's.
+// and the base URLs the build and a settings file may give.
 
 #include "download/Manifest.h"
 
@@ -25,20 +25,6 @@ constexpr bool NativesFetched =
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
 const std::string NativesBase = "http://natives.test.invalid:8080/Snapshots/natives/";
-
-// The two bases are process-wide; each test that changes them puts the build's back.
-class BaseUrls : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuiltGameFiles = GameFilesBaseUrl;
-    BuiltNatives = NativesBaseUrl;
-  }
-  void TearDown() override {
-    GameFilesBaseUrl = BuiltGameFiles;
-    NativesBaseUrl = BuiltNatives;
-  }
-  std::string BuiltGameFiles, BuiltNatives;
-};
 
 }  // namespace
 
@@ -242,43 +228,8 @@ TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
   for (const char* url : invalid) EXPECT_FALSE(IsValidBaseUrl(url)) << url;
 }
 
-TEST_F(BaseUrls, SettingsReplaceTheBuildsValuesWhenValid) {
-  ApplyBaseUrlSettings("http://127.0.0.1:8080/files/", std::nullopt);
-  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(NativesBaseUrl, BuiltNatives);
-
-  ApplyBaseUrlSettings(std::nullopt, "http://127.0.0.1:8081/natives/");
-  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8081/natives/");
-}
-
-TEST_F(BaseUrls, AnInvalidSettingIsReportedByNameAndValueAndTheBuildsValueStays) {
-  try {
-    ApplyBaseUrlSettings("ftp://mirror/files/", "http://127.0.0.1:8081/natives/");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("'GameFilesBaseUrl'"), std::string::npos) << message;
-    EXPECT_NE(message.find("'ftp://mirror/files/'"), std::string::npos) << message;
-    EXPECT_EQ(message.find("NativesBaseUrl"), std::string::npos) << message;
-  }
-  EXPECT_EQ(GameFilesBaseUrl, BuiltGameFiles);
-  // The valid one of the pair still applies.
-  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8081/natives/");
-
-  try {
-    ApplyBaseUrlSettings("nope", "http://host/no-slash");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("'nope'"), std::string::npos) << message;
-    EXPECT_NE(message.find("'http://host/no-slash'"), std::string::npos) << message;
-  }
-  EXPECT_EQ(GameFilesBaseUrl, BuiltGameFiles);
-}
-
-TEST_F(BaseUrls, TheBuildsValuesAreValidAndNameNoRealHost) {
-  for (const std::string& url : {BuiltGameFiles, BuiltNatives}) {
+TEST(Manifest, TheBuildsBaseUrlsAreValidAndNameNoRealHost) {
+  for (const std::string_view url : {GameFilesBaseUrl, NativesBaseUrl}) {
     EXPECT_TRUE(IsValidBaseUrl(url)) << url;
     EXPECT_NE(url.find(".invalid/"), std::string::npos) << url;
   }
