@@ -31,7 +31,7 @@ enum class ControlId {
   Memo1,         // download log, hidden until the window has grown
   ProgressBar1,  // download progress, 0 to 100
   Label6,        // "Версия:"
-  Label8,        // download counter, "(0/28)" or, on Linux, "(0/25)"
+  Label8,        // download counter, "(0/total)" at start, the total of the system's list
   RadioButton1,  // "Обычный запуск"
   RadioButton2,  // "Режим отладки"
 };

@@ -10,8 +10,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
-#include "download/FileCheck.h"
-#include "download/Manifest.h"
+#include "download/DownloadSettings.h"
 #include "download/TDownload.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
@@ -62,7 +61,14 @@ void TForm1::FormCreate() {
     ShowFields(fields);
     ReportError(error);
   }
-  if (saved) ApplyExtraSettings(*saved);
+  if (saved) {
+    // The file servers and the checks of their files: the build's, unless the settings say
+    // otherwise. A value that does not fit, or is no text at all, is reported, and the build's
+    // stays.
+    SettingRefusals refused;
+    Downloads = ReadDownloadSettings([&](const char* name) { return saved->Extra(name); }, refused);
+    if (!refused.Empty()) ReportError(std::runtime_error(refused.Text()));
+  }
 
   // 2. The game folder.
   GameDir = FindGameDir();
@@ -70,36 +76,6 @@ void TForm1::FormCreate() {
   // 3. The installed versions, the saved one selected.
   const std::vector<std::string> versions = ListInstalledVersions(GameDir);
   View_.SetItems(ComboBox1, versions, SelectVersionIndex(versions, fields.Version));
-}
-
-// The file servers and the checks of their files: the build's, unless the settings say
-// otherwise. A value that does not fit, or is no text at all, is reported, and the build's
-// stays.
-void TForm1::ApplyExtraSettings(const SavedSettings& saved) {
-  std::string refused;
-  const auto refuse = [&refused](const std::exception& error) {
-    if (!refused.empty()) refused += "\n";
-    refused += error.what();
-  };
-  const auto extra = [&](const char* name) -> std::optional<std::string> {
-    try {
-      return saved.Extra(name);
-    } catch (const std::runtime_error& error) {
-      refuse(error);
-      return std::nullopt;
-    }
-  };
-  try {
-    ApplyBaseUrlSettings(extra(GameFilesBaseUrlSetting), extra(NativesBaseUrlSetting));
-  } catch (const std::runtime_error& error) {
-    refuse(error);
-  }
-  try {
-    ApplyCheckSettings(extra(ClientSha1Setting), extra(VerifyGameFilesSetting));
-  } catch (const std::runtime_error& error) {
-    refuse(error);
-  }
-  if (!refused.empty()) ReportError(std::runtime_error(refused));
 }
 
 void TForm1::Click(ControlId control) {
@@ -136,13 +112,13 @@ void TForm1::Button1Click() {
   // ---- The workers start here: the download worker (priority lower), then the animation
   // worker (priority higher). Button1 stays disabled until the run has ended and the bounce
   // has come to rest. ----
-  // The worker gets plain values: the version as it reads now, and the game folder and file
-  // servers, which nothing changes after window creation.
+  // The worker gets plain values: the version as it reads now, the game folder, and the
+  // download's settings, which nothing changes after window creation.
   RunEnded_ = false;
   try {
     TThread::Create<TDownload>(
         /*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
-        DownloadJob{GameDir, version, GameFilesBaseUrl, NativesBaseUrl, HttpTimeouts{}});
+        DownloadJob{GameDir, version, Downloads, HttpTimeouts{}});
   } catch (...) {
     // Nothing runs, so nothing would ever give the button back.
     RunEnded_ = true;

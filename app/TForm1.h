@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/FormView.h"
+#include "download/DownloadSettings.h"
 #include "download/DownloadWindow.h"
 
 class SavedSettings;
@@ -32,6 +33,10 @@ class TForm1 : public DownloadWindow {
   // The program's title, which captions the default error report: worked out from the
   // running program's own file (see ProgramTitle in app/core/ErrorText.h).
   std::string Title;
+
+  // What each download takes from the settings: the file servers and the checks of their files.
+  // The build's, until FormCreate has read the settings; each click hands a copy to its run.
+  DownloadSettings Downloads;
 
   // Window creation: loads the settings into the fields, finds the game folder and lists the
   // installed versions, selecting the saved one. Runs before the window is shown.
@@ -69,7 +74,6 @@ class TForm1 : public DownloadWindow {
  private:
   SettingsFields FieldsFromView() const;
   void ShowFields(const SettingsFields& fields);
-  void ApplyExtraSettings(const SavedSettings& saved);
 
   FormView& View_;
   // A download may start again only once the last one has ended (its failure box closed, or

@@ -107,8 +107,10 @@ double RunWorker(const fs::path& gameDir, const Servers& servers) {
   const auto start = Clock::now();
   auto* worker = TThread::Create<TDownload>(
       false, TThreadPriority::Lower, window,
-      DownloadJob{
-          gameDir.string(), "1.6.2", servers.GameFiles, servers.Natives, {}, servers.Checks});
+      DownloadJob{gameDir.string(),
+                  "1.6.2",
+                  DownloadSettings{servers.GameFiles, servers.Natives, servers.Checks},
+                  {}});
   while (TThread::RunningCount() > 0) ui.RunPendingOrWait(std::chrono::milliseconds(10));
   worker->WaitFor();
   delete worker;

@@ -16,10 +16,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links against (Qt 6, libsodium, zlib, the C and C++ run-times) come
-# from dpkg-shlibdeps, with the least versions the program really needs. What it only runs or
-# reads is named here: Tahoma, the window's font, from fonts-wine, and xdg-open for the folder
-# buttons.
+# The libraries the program links against (Qt 6, libsodium, libcrypto from libssl3, zlib, the C
+# and C++ run-times) come from dpkg-shlibdeps, with the least versions the program really needs.
+# What it only runs or reads is named here: Tahoma, the window's font, from fonts-wine, and
+# xdg-open for the folder buttons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, xdg-utils")
 # What the game itself needs, not the launcher: a Java runtime with AWT (LWJGL's library is

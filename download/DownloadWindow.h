@@ -15,7 +15,8 @@ class DownloadWindow : public AnimatedWindow {
   virtual void AppendLogLine(const std::string& line) = 0;
   // Sets the progress bar (0 to 100).
   virtual void SetProgressPosition(int percent) = 0;
-  // Sets the counter text below the bar, such as "(3/28)".
+  // Sets the counter text below the bar: the files saved and the list's total, "(3/28)" after
+  // the third of 28.
   virtual void SetCounterText(const std::string& text) = 0;
   // Shows a modal message box owned by the main window, with an OK button, and returns when
   // the user has closed it. Texts are UTF-8.

@@ -43,35 +43,6 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
 // Constant: in place before any constructor of the program runs, whatever the order of their
 // files.
 constinit FileChecks GameFileChecks = PublishedFileChecks();
-bool VerifyGameFiles = true;
-
-FileChecks ChecksForRun() { return VerifyGameFiles ? GameFileChecks : FileChecks{}; }
-
-void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
-                        const std::optional<std::string>& verifyGameFiles) {
-  std::string refused;
-  const auto refuse = [&refused](const std::string& why) {
-    if (!refused.empty()) refused += "\n";
-    refused += why;
-  };
-  if (clientSha1) {
-    if (const auto sum = ParseSha1Hex(*clientSha1)) {
-      // The operator publishes the sum of their build only; its size is whatever it is.
-      FileCheck client;
-      client.Sha1Sum = sum;
-      GameFileChecks[ClientIndex] = client;
-    } else {
-      refuse(ClientSha1RefusedText(ClientSha1Setting, *clientSha1));
-    }
-  }
-  if (verifyGameFiles) {
-    if (*verifyGameFiles == "0" || *verifyGameFiles == "1")
-      VerifyGameFiles = *verifyGameFiles == "1";
-    else
-      refuse(VerifyRefusedText(VerifyGameFilesSetting, *verifyGameFiles, VerifyGameFiles));
-  }
-  if (!refused.empty()) throw std::runtime_error(refused);
-}
 
 FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
                            const std::string& version)
@@ -106,9 +77,9 @@ void FileVerifier::Received(std::string_view piece) {
 void FileVerifier::Verify() const {
   if (Check_.Size && Received_ != *Check_.Size) Refuse(SizeDiffersText(*Check_.Size, Received_));
   if (Sum_) {
-    const Sha1Digest received = Sum_->Digest();
+    const platform::Sha1Digest received = Sum_->Digest();
     if (received != *Check_.Sha1Sum)
-      Refuse(Sha1DiffersText(Sha1Hex(*Check_.Sha1Sum), Sha1Hex(received)));
+      Refuse(Sha1DiffersText(platform::Sha1Hex(*Check_.Sha1Sum), platform::Sha1Hex(received)));
   }
   if (Native_) {
     if (Received_ != Native_->size())

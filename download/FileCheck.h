@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "download/Manifest.h"
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 
 // What the bytes of one game file must be before the file may replace anything: the files come
 // over plain HTTP and the game then runs them, so whoever sits on the way could swap them.
 // Nothing set: any bytes pass.
 struct FileCheck {
-  std::optional<Sha1Digest> Sha1Sum;  // of the whole file
-  std::optional<std::uint64_t> Size;  // in bytes
+  std::optional<platform::Sha1Digest> Sha1Sum;  // of the whole file
+  std::optional<std::uint64_t> Size;            // in bytes
   // For a native library: the manifest entry whose archive holds the same bytes at its root,
   // under the library's own file name. The archive is read where that entry is saved, so it
   // must have been fetched, and passed its own check, earlier in the run.
@@ -31,7 +31,7 @@ using FileChecks = std::array<FileCheck, GameFilesCount>;
 constexpr FileChecks PublishedFileChecks() {
   FileChecks checks{};
   for (int index = 0; index < NativesFirstIndex; ++index) {
-    checks[index].Sha1Sum = ParseSha1Hex(PublishedSums[index].Sha1);
+    checks[index].Sha1Sum = platform::ParseSha1Hex(PublishedSums[index].Sha1);
     checks[index].Size = PublishedSums[index].Size;
   }
   for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
@@ -40,28 +40,11 @@ constexpr FileChecks PublishedFileChecks() {
   return checks;
 }
 
-// The checks the window hands to each run. They start as the published ones, set before any
-// code runs; the settings may change them once at start (ApplyCheckSettings), before any run,
-// and afterwards they are only read. Tests that serve files of their own put those files'
-// checks here, even from a constructor of their own that runs before the program starts.
+// The checks the download's settings start from (download/DownloadSettings.h): the published
+// ones, set before any code runs. Nothing in the program changes them. Test programs that serve
+// files of their own put those files' checks here before the window is made, even from a
+// constructor of their own that runs before the program starts.
 extern FileChecks GameFileChecks;
-// False once the user has turned every check off.
-extern bool VerifyGameFiles;
-
-// What a run started now checks: GameFileChecks, or nothing at all when checking is off.
-FileChecks ChecksForRun();
-
-// The names of the two settings.
-inline constexpr const char* ClientSha1Setting = "ClientSha1";
-inline constexpr const char* VerifyGameFilesSetting = "VerifyGameFiles";
-
-// Applies the two settings where given. "ClientSha1", 40 hex digits of either case, becomes the
-// SHA-1 the client archive (1.6.2.jar) must have, in place of its published sum and size: some
-// servers serve their own build of the client and publish its sum. "VerifyGameFiles" is "1" to
-// check (as without the setting) or "0" to check nothing. A value that is neither leaves what
-// was there; after both have been looked at, a std::runtime_error names every refused value.
-void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
-                        const std::optional<std::string>& verifyGameFiles);
 
 // The most a natives archive on disk, and a native library in it, may have for the check to
 // read them; the real ones are well under a megabyte each.
@@ -93,7 +76,7 @@ class FileVerifier {
 
  private:
   FileCheck Check_;
-  std::optional<Sha1> Sum_;                 // only for a check that has a sum
+  std::optional<platform::Sha1> Sum_;       // only for a check that has a sum
   std::optional<std::uint64_t> MostBytes_;  // the size the file must have, when known ahead
   std::uint64_t Received_ = 0;
   std::optional<std::string> Native_;             // the native library's bytes in its archive

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,6 +13,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "download/CookieJar.h"
 #include "download/DownloadTexts.h"
 #include "platform/SystemError.h"
 
@@ -25,7 +24,6 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-constexpr std::string_view HttpScheme = "http://";
 constexpr std::uint16_t DefaultPort = 80;
 constexpr unsigned HttpVersion11 = 11;
 constexpr unsigned StatusContinue = 100;
@@ -37,7 +35,10 @@ constexpr std::size_t BodyPieceSize = 1024 * 1024;
 // How often a wait looks whether it should stop.
 constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
 
-// The headers older file servers were tuned for; the order and texts matter to them.
+// The launcher's requests stay byte for byte what they have always been, since the file servers
+// see nothing else of it: after Host, these three headers in this order and with these texts,
+// then Cookie where the server set one, and no other header. "identity" also keeps each body as
+// the file is, so it can go to disk as it arrives.
 constexpr std::string_view AcceptValue = "text/html, */*";
 constexpr std::string_view AcceptEncodingValue = "identity";
 constexpr std::string_view UserAgentValue = "Mozilla/3.0 (compatible; Indy Library)";
@@ -83,33 +84,6 @@ bool IsDroppedConnection(const beast::error_code& ec) {
 
 }  // namespace
 
-HttpUrl ParseHttpUrl(std::string url) {
-  std::replace(url.begin(), url.end(), '\\', '/');
-  if (!url.starts_with(HttpScheme)) throw std::runtime_error(NotHttpUrlText(url));
-  // The target goes on the wire as it is, so a blank or a line break would end the request
-  // line early and let the rest pass for headers of its own.
-  if (std::any_of(url.begin(), url.end(),
-                  [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
-    throw std::runtime_error(BlankInUrlText(url));
-  const std::size_t hostStart = HttpScheme.size();
-  const std::size_t pathStart = std::min(url.find('/', hostStart), url.size());
-  std::string authority = url.substr(hostStart, pathStart - hostStart);
-
-  HttpUrl result;
-  result.Target = pathStart < url.size() ? url.substr(pathStart) : "/";
-  const std::size_t colon = authority.find(':');
-  result.Host = authority.substr(0, colon);
-  if (colon != std::string::npos) {
-    const std::string port = authority.substr(colon + 1);
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), result.Port);
-    if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
-        result.Port == 0)
-      throw std::runtime_error(BadPortText(url));
-  }
-  if (result.Host.empty()) throw std::runtime_error(NoHostText(url));
-  return result;
-}
-
 struct HttpClient::Impl {
   Impl(HttpTimeouts timeouts, std::function<bool()> cancelled)
       : Timeouts(timeouts), Cancelled(std::move(cancelled)) {
@@ -126,8 +100,7 @@ struct HttpClient::Impl {
   std::unique_ptr<char[]> Piece = std::make_unique<char[]>(BodyPieceSize);
   std::string Server;   // host:port of the open connection; empty when none is open
   bool Served = false;  // the open connection has carried a whole answer already
-  // Cookies by server, name and value, in the order they were first set.
-  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> Cookies;
+  CookieJar Cookies;
 
   // Runs one asynchronous operation to its end on this thread. The operations are
   // asynchronous only because Beast's time-outs need them; nothing else runs meanwhile.
@@ -181,46 +154,9 @@ struct HttpClient::Impl {
     Server = ServerName(url);
   }
 
-  std::string CookieHeader(const std::string& server) const {
-    std::string header;
-    for (const auto& [owner, cookies] : Cookies) {
-      if (owner != server) continue;
-      for (const auto& [name, value] : cookies) {
-        if (!header.empty()) header += "; ";
-        header += name + "=" + value;
-      }
-    }
-    return header;
-  }
-
-  // Keeps name=value of each Set-Cookie; its attributes are ignored, as the cookie only ever
-  // goes back to the server (host and port) that set it.
   void KeepCookies(const std::string& server, const http::response_header<>& header) {
     const auto [first, last] = header.equal_range(http::field::set_cookie);
-    for (auto field = first; field != last; ++field) {
-      std::string_view text = field->value();
-      text = text.substr(0, text.find(';'));
-      const std::size_t equals = text.find('=');
-      if (equals == std::string_view::npos) continue;
-      const auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return std::string(s);
-      };
-      const std::string name = trim(text.substr(0, equals));
-      const std::string value = trim(text.substr(equals + 1));
-      if (name.empty()) continue;
-
-      auto owner = std::find_if(Cookies.begin(), Cookies.end(),
-                                [&](const auto& entry) { return entry.first == server; });
-      if (owner == Cookies.end()) owner = Cookies.insert(Cookies.end(), {server, {}});
-      auto cookie = std::find_if(owner->second.begin(), owner->second.end(),
-                                 [&](const auto& entry) { return entry.first == name; });
-      if (cookie == owner->second.end())
-        owner->second.emplace_back(name, value);
-      else
-        cookie->second = value;
-    }
+    for (auto field = first; field != last; ++field) Cookies.Keep(server, field->value());
   }
 
   // Sends the request and reads the header of the final answer into parser. Returns an
@@ -341,7 +277,7 @@ struct HttpClient::Impl {
     request.set(http::field::accept, AcceptValue);
     request.set(http::field::accept_encoding, AcceptEncodingValue);
     request.set(http::field::user_agent, UserAgentValue);
-    if (const std::string cookies = CookieHeader(server); !cookies.empty())
+    if (const std::string cookies = Cookies.HeaderFor(server); !cookies.empty())
       request.set(http::field::cookie, cookies);
 
     if (Server != server) Connect(url);

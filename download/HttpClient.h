@@ -7,16 +7,7 @@
 #include <string>
 #include <string_view>
 
-// An absolute http:// URL taken apart for a request.
-struct HttpUrl {
-  std::string Host;
-  std::uint16_t Port = 80;
-  std::string Target;  // from the "/" after the host to the end, sent as it is
-};
-
-// Takes url apart after turning every "\" into "/" (the game files are named with "\").
-// Throws std::runtime_error for anything that is not an http:// URL with a host.
-HttpUrl ParseHttpUrl(std::string url);
+#include "download/HttpUrl.h"
 
 // How long the client waits. Either running out ends the GET with an error.
 struct HttpTimeouts {

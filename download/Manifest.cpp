@@ -1,29 +1,26 @@
 #include "download/Manifest.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
-#include "download/HttpClient.h"
+#include "download/HttpUrl.h"
 #include "platform/FileSystem.h"
 
-std::string GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
-std::string NativesBaseUrl = KV_NATIVES_BASE_URL;
+constinit const std::string_view GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
+constinit const std::string_view NativesBaseUrl = KV_NATIVES_BASE_URL;
 
 namespace {
 
 constexpr char StoredSeparator = '\\';
-constexpr std::string_view HttpScheme = "http://";
-constexpr unsigned MaxPort = 65535;
 
 bool IsHostChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.';
 }
 
-// Printable ASCII other than the blank: anything else would either need encoding or, worse,
-// let a settings value split the request line.
+// Printable ASCII other than the blank, and no query or fragment: the base is followed by a
+// file's stored name, and anything else would need encoding.
 bool IsPathChar(char c) { return c > ' ' && c < '\x7f' && c != '?' && c != '#'; }
 
 std::string WithSystemSeparators(std::string_view stored) {
@@ -35,44 +32,14 @@ std::string WithSystemSeparators(std::string_view stored) {
 }  // namespace
 
 bool IsValidBaseUrl(std::string_view url) {
-  if (!url.starts_with(HttpScheme)) return false;
-  std::string_view rest = url.substr(HttpScheme.size());
-  const std::size_t pathStart = rest.find('/');
-  if (pathStart == std::string_view::npos) return false;
-  std::string_view authority = rest.substr(0, pathStart);
-  std::string_view path = rest.substr(pathStart);
-  if (!path.ends_with('/') || !std::all_of(path.begin(), path.end(), IsPathChar)) return false;
-
-  std::string_view host = authority;
-  const std::size_t colon = authority.find(':');
-  if (colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    std::string_view port = authority.substr(colon + 1);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 ||
-        value > MaxPort)
-      return false;
-  }
-  return !host.empty() && std::all_of(host.begin(), host.end(), IsHostChar);
-}
-
-void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
-                          const std::optional<std::string>& nativesBaseUrl) {
-  std::string refused;
-  const auto apply = [&refused](const std::optional<std::string>& value, const char* setting,
-                                std::string& baseUrl) {
-    if (!value) return;
-    if (IsValidBaseUrl(*value)) {
-      baseUrl = *value;
-      return;
-    }
-    if (!refused.empty()) refused += "\n";
-    refused += BaseUrlRefusedText(setting, *value, baseUrl);
-  };
-  apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, GameFilesBaseUrl);
-  apply(nativesBaseUrl, NativesBaseUrlSetting, NativesBaseUrl);
-  if (!refused.empty()) throw std::runtime_error(refused);
+  // The client's own reading of the URL, taken as it stands: a backslash, which the client
+  // would turn into "/", has no place in the host.
+  HttpUrl parts;
+  if (SplitHttpUrl(url, parts) != HttpUrlFault::None) return false;
+  const std::string_view path = parts.Target;
+  return parts.HasPath && path.ends_with('/') &&
+         std::all_of(path.begin(), path.end(), IsPathChar) &&
+         std::all_of(parts.Host.begin(), parts.Host.end(), IsHostChar);
 }
 
 std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
@@ -117,7 +84,5 @@ std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) 
 }
 
 std::string_view GameFileLogName(int index) {
-  std::string_view stored = GameFiles.at(index).Stored;
-  const std::size_t last = stored.rfind(StoredSeparator);
-  return last == std::string_view::npos ? stored : stored.substr(last + 1);
+  return manifest::LogNameOf(GameFiles.at(index).Stored);
 }

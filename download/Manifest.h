@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Sha1.h"
+
 // Where a game file comes from.
 enum class GameFileSource {
   GameFileServer,  // fetched from below the game-file base URL, saved below the game folder
@@ -14,12 +16,12 @@ enum class GameFileSource {
   NativesArchive,  // unpacked from a natives archive of the same run into the natives folder
 };
 
-// One step of the download: a file, by the text the servers and older installations know it
-// by ("\" between folder names), and where it comes from. Entries before NativesFirstIndex are
-// paths below the game folder, the rest bare file names that land in the natives folder of the
-// selected version. A native library names the entry of the natives archive that holds it at
-// its root, under its own name: a fetched one is checked against it, an unpacked one taken
-// from it.
+// One step of the download: a file, by the text the servers and the game's own installations
+// know it by ("\" between folder names), and where it comes from. Entries before
+// NativesFirstIndex are paths below the game folder, the rest bare file names that land in the
+// natives folder of the selected version. A native library names the entry of the natives
+// archive that holds it at its root, under its own name: a fetched one is checked against it,
+// an unpacked one taken from it.
 struct GameFile {
   std::string_view Stored;
   GameFileSource Source = GameFileSource::GameFileServer;
@@ -39,9 +41,8 @@ namespace manifest {
 
 // The libraries and the client, in download order, with a system's two natives archives in
 // their places.
-constexpr std::array<GameFile, NativesFirstIndex> FirstGroup(std::string_view jinputNatives,
-                                                             std::string_view lwjglNatives) {
-  return {{
+constexpr auto FirstGroup(std::string_view jinputNatives, std::string_view lwjglNatives) {
+  return std::to_array<GameFile>({
       {"libraries\\argo\\argo\\2.25_fixed\\argo-2.25_fixed.jar"},
       {"libraries\\com\\google\\code\\gson\\gson\\2.2.2\\gson-2.2.2.jar"},
       {"libraries\\com\\google\\guava\\guava\\14.0\\guava-14.0.jar"},
@@ -61,29 +62,41 @@ constexpr std::array<GameFile, NativesFirstIndex> FirstGroup(std::string_view ji
       {lwjglNatives},
       {"libraries\\org\\lwjgl\\lwjgl\\lwjgl_util\\2.9.0\\lwjgl_util-2.9.0.jar"},
       {"versions\\1.6.2\\1.6.2.jar"},
-  }};
+  });
 }
 
-template <std::size_t N>
-constexpr std::array<GameFile, NativesFirstIndex + N> WithNatives(
-    const std::array<GameFile, NativesFirstIndex>& firstGroup,
-    const std::array<GameFile, N>& natives) {
-  std::array<GameFile, NativesFirstIndex + N> files{};
-  for (std::size_t i = 0; i < firstGroup.size(); ++i) files[i] = firstGroup[i];
-  for (std::size_t i = 0; i < natives.size(); ++i) files[NativesFirstIndex + i] = natives[i];
+// The named places above stand where the list puts them.
+static_assert(FirstGroup("", "").size() == NativesFirstIndex);
+static_assert(FirstGroup("", "")[ClientIndex].Stored == "versions\\1.6.2\\1.6.2.jar");
+static_assert(FirstGroup("jinput", "lwjgl")[JinputNativesArchive].Stored == "jinput");
+static_assert(FirstGroup("jinput", "lwjgl")[LwjglNativesArchive].Stored == "lwjgl");
+
+template <std::size_t First, std::size_t Natives>
+constexpr std::array<GameFile, First + Natives> WithNatives(
+    const std::array<GameFile, First>& firstGroup, const std::array<GameFile, Natives>& natives) {
+  std::array<GameFile, First + Natives> files{};
+  for (std::size_t i = 0; i < First; ++i) files[i] = firstGroup[i];
+  for (std::size_t i = 0; i < Natives; ++i) files[First + i] = natives[i];
   return files;
+}
+
+// The part of a stored text after its last "\": the name the log shows and the published
+// sums are listed by.
+constexpr std::string_view LogNameOf(std::string_view stored) {
+  const std::size_t last = stored.rfind('\\');
+  return last == std::string_view::npos ? stored : stored.substr(last + 1);
 }
 
 }  // namespace manifest
 
 // Windows: the Windows natives archives, and the nine DLLs from the natives server, each
 // checked against its copy in one of those archives.
-inline constexpr std::array<GameFile, 28> WindowsGameFiles = manifest::WithNatives(
+inline constexpr auto WindowsGameFiles = manifest::WithNatives(
     manifest::FirstGroup("libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\"
                          "jinput-platform-2.0.5-natives-windows.jar",
                          "libraries\\org\\lwjgl\\lwjgl\\lwjgl-platform\\2.9.0\\"
                          "lwjgl-platform-2.9.0-natives-windows.jar"),
-    std::array<GameFile, 9>{{
+    std::to_array<GameFile>({
         {"jinput-dx8.dll", GameFileSource::NativesServer, JinputNativesArchive},
         {"jinput-dx8_64.dll", GameFileSource::NativesServer, JinputNativesArchive},
         {"OpenAL32.dll", GameFileSource::NativesServer, LwjglNativesArchive},
@@ -93,23 +106,23 @@ inline constexpr std::array<GameFile, 28> WindowsGameFiles = manifest::WithNativ
         {"jinput-raw.dll", GameFileSource::NativesServer, JinputNativesArchive},
         {"jinput-raw_64.dll", GameFileSource::NativesServer, JinputNativesArchive},
         {"jinput-wintab.dll", GameFileSource::NativesServer, JinputNativesArchive},
-    }});
+    }));
 
 // Linux: LWJGL loads no DLL there. The Linux natives archives, and their six libraries
 // unpacked from them, as the game's own installations do; the natives server is not asked.
-inline constexpr std::array<GameFile, 25> LinuxGameFiles = manifest::WithNatives(
+inline constexpr auto LinuxGameFiles = manifest::WithNatives(
     manifest::FirstGroup("libraries\\net\\java\\jinput\\jinput-platform\\2.0.5\\"
                          "jinput-platform-2.0.5-natives-linux.jar",
                          "libraries\\org\\lwjgl\\lwjgl\\lwjgl-platform\\2.9.0\\"
                          "lwjgl-platform-2.9.0-natives-linux.jar"),
-    std::array<GameFile, 6>{{
+    std::to_array<GameFile>({
         {"libjinput-linux.so", GameFileSource::NativesArchive, JinputNativesArchive},
         {"libjinput-linux64.so", GameFileSource::NativesArchive, JinputNativesArchive},
         {"libopenal.so", GameFileSource::NativesArchive, LwjglNativesArchive},
         {"libopenal64.so", GameFileSource::NativesArchive, LwjglNativesArchive},
         {"liblwjgl.so", GameFileSource::NativesArchive, LwjglNativesArchive},
         {"liblwjgl64.so", GameFileSource::NativesArchive, LwjglNativesArchive},
-    }});
+    }));
 
 // What release 1.6.2's own version metadata publishes about a file of the first group. Constants
 // of the build, so the checks made from them are in place before any code runs.
@@ -121,9 +134,8 @@ struct PublishedSum {
 
 namespace manifest {
 
-constexpr std::array<PublishedSum, NativesFirstIndex> FirstGroupSums(
-    const PublishedSum& jinputNatives, const PublishedSum& lwjglNatives) {
-  return {{
+constexpr auto FirstGroupSums(const PublishedSum& jinputNatives, const PublishedSum& lwjglNatives) {
+  return std::to_array<PublishedSum>({
       {"argo-2.25_fixed.jar", "751761ce15a3e3aaf3fc75b9f013ff8f7b88a585", 74953},
       {"gson-2.2.2.jar", "1f96456ca233dec780aa224bff076d8e8bca3908", 189285},
       {"guava-14.0.jar", "67b7be4ee7ba48e4828a42d6d5069761186d4a53", 2189111},
@@ -143,60 +155,90 @@ constexpr std::array<PublishedSum, NativesFirstIndex> FirstGroupSums(
       lwjglNatives,
       {"lwjgl_util-2.9.0.jar", "a778846b64008fc7f48ead2377f034e547991699", 173360},
       {"1.6.2.jar", "b6cb68afde1d9cf4a20cbf27fa90d0828bf440a4", 4731988},
-  }};
+  });
+}
+
+// True when sums has one entry for each file of the first group, in the same order, with a sum
+// that reads as SHA-1: the two tables are matched by position.
+template <std::size_t Files, std::size_t Sums>
+constexpr bool SumsMatch(const std::array<GameFile, Files>& files,
+                         const std::array<PublishedSum, Sums>& sums) {
+  if (Sums != NativesFirstIndex || Files < Sums) return false;
+  for (std::size_t i = 0; i < Sums; ++i)
+    if (LogNameOf(files[i].Stored) != sums[i].LogName || !platform::ParseSha1Hex(sums[i].Sha1))
+      return false;
+  return true;
 }
 
 }  // namespace manifest
 
-inline constexpr std::array<PublishedSum, NativesFirstIndex> WindowsPublishedSums =
+inline constexpr auto WindowsPublishedSums =
     manifest::FirstGroupSums({"jinput-platform-2.0.5-natives-windows.jar",
                               "385ee093e01f587f30ee1c8a2ee7d408fd732e16", 155179},
                              {"lwjgl-platform-2.9.0-natives-windows.jar",
                               "3f11873dc8e84c854ec7c5a8fd2e869f8aaef764", 609967});
-inline constexpr std::array<PublishedSum, NativesFirstIndex> LinuxPublishedSums =
-    manifest::FirstGroupSums({"jinput-platform-2.0.5-natives-linux.jar",
-                              "7ff832a6eb9ab6a767f1ade2b548092d0fa64795", 10362},
-                             {"lwjgl-platform-2.9.0-natives-linux.jar",
-                              "2ba5dcb11048147f1a74eff2deb192c001321f77", 569061});
+inline constexpr auto LinuxPublishedSums = manifest::FirstGroupSums(
+    {"jinput-platform-2.0.5-natives-linux.jar", "7ff832a6eb9ab6a767f1ade2b548092d0fa64795", 10362},
+    {"lwjgl-platform-2.9.0-natives-linux.jar", "2ba5dcb11048147f1a74eff2deb192c001321f77", 569061});
 
-// This system's list, chosen once here: everything else reads GameFiles. The counter's text
-// before the first file shows the list's total.
+static_assert(manifest::SumsMatch(WindowsGameFiles, WindowsPublishedSums),
+              "the Windows sums must follow the Windows files");
+static_assert(manifest::SumsMatch(LinuxGameFiles, LinuxPublishedSums),
+              "the Linux sums must follow the Linux files");
+
+// This system's list, chosen once here: everything else reads GameFiles.
 #ifdef _WIN32
 inline constexpr const auto& GameFiles = WindowsGameFiles;
 inline constexpr const auto& PublishedSums = WindowsPublishedSums;
-inline constexpr std::string_view EmptyCounterText = "(0/28)";
 #else
 inline constexpr const auto& GameFiles = LinuxGameFiles;
 inline constexpr const auto& PublishedSums = LinuxPublishedSums;
-inline constexpr std::string_view EmptyCounterText = "(0/25)";
 #endif
 inline constexpr int GameFilesCount = static_cast<int>(GameFiles.size());
+
+namespace manifest {
+
+// "(0/total)", spelled out when the program is built, with its closing NUL.
+template <std::size_t Total>
+constexpr auto EmptyCounter() {
+  constexpr std::size_t digits = [] {
+    std::size_t count = 1;
+    for (std::size_t rest = Total; rest >= 10; rest /= 10) ++count;
+    return count;
+  }();
+  constexpr std::string_view before = "(0/", after = ")";
+  std::array<char, before.size() + digits + after.size() + 1> text{};
+  std::size_t at = 0;
+  for (char c : before) text[at++] = c;
+  for (std::size_t rest = Total, i = 0; i < digits; ++i, rest /= 10)
+    text[at + digits - 1 - i] = static_cast<char>('0' + rest % 10);
+  at += digits;
+  for (char c : after) text[at++] = c;
+  return text;
+}
+
+inline constexpr auto EmptyCounterChars = EmptyCounter<GameFiles.size()>();
+
+}  // namespace manifest
+
+// The counter's text before the first file: the list's total.
+inline constexpr std::string_view EmptyCounterText(manifest::EmptyCounterChars.data(),
+                                                   manifest::EmptyCounterChars.size() - 1);
 
 // True for an entry taken out of a natives archive rather than fetched.
 constexpr bool IsUnpacked(int index) {
   return GameFiles.at(index).Source == GameFileSource::NativesArchive;
 }
 
-// The bases of the two groups' URLs: "http://host[:port]/path/". They start as the build's
-// values and may be replaced once at start (ApplyBaseUrlSettings), before any download runs;
-// afterwards they are only read.
-extern std::string GameFilesBaseUrl;
-extern std::string NativesBaseUrl;
-
-// The names of the two settings that override the bases.
-inline constexpr const char* GameFilesBaseUrlSetting = "GameFilesBaseUrl";
-inline constexpr const char* NativesBaseUrlSetting = "NativesBaseUrl";
+// The bases of the two groups' URLs, as the build gives them: "http://host[:port]/path/". The
+// settings may name others (download/DownloadSettings.h).
+extern const std::string_view GameFilesBaseUrl;
+extern const std::string_view NativesBaseUrl;
 
 // True for a base URL the download can use: "http://", a host name or IPv4 address, an
 // optional port (1 to 65535), and a path that ends in "/", with no credentials, query,
 // fragment, blanks or control characters.
 bool IsValidBaseUrl(std::string_view url);
-
-// Replaces each base with its setting's value where one is given. A value that is no valid
-// base leaves the build's value in place; after both have been looked at, a
-// std::runtime_error names every refused value.
-void ApplyBaseUrlSettings(const std::optional<std::string>& gameFilesBaseUrl,
-                          const std::optional<std::string>& nativesBaseUrl);
 
 // The URL of entry index, which the servers give: its server's base followed by the stored
 // text as stored, backslashes included (the HTTP client turns them into "/").

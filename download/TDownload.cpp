@@ -28,7 +28,7 @@ bool WindowGone() {
 }  // namespace
 
 int ProgressPercent(int index) {
-  // Rounds index × 100 / 27 to the nearest whole number in integers.
+  // Rounds index × 100 / LastIndex to the nearest whole number, halves up, in integers.
   return (2 * index * PercentScale + LastIndex) / (2 * LastIndex);
 }
 
@@ -114,7 +114,7 @@ platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver
   // goes to a temporary file, which takes the place of the file in the game folder only once
   // it is whole and has passed: a changed file never replaces the one in place, not even for a
   // moment.
-  FileVerifier verifier(index, Job_.Checks[index], Job_.GameDir, Job_.Version);
+  FileVerifier verifier(index, Job_.Settings.CheckOf(index), Job_.GameDir, Job_.Version);
   const std::string path = GameFileLocalPath(index, Job_.GameDir, Job_.Version);
   std::optional<platform::AtomicFileWriter> file;
   std::vector<std::string> madeFolders;
@@ -126,7 +126,7 @@ platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver
   };
   try {
     client.Get(
-        GameFileUrl(index, Job_.GameFilesBaseUrl, Job_.NativesBaseUrl),
+        GameFileUrl(index, Job_.Settings.GameFilesBaseUrl, Job_.Settings.NativesBaseUrl),
         [&](std::string_view piece) {
           // A file before this one that could not be put in place ends the run there.
           saver.ThrowIfFailed();

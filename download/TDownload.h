@@ -5,9 +5,9 @@
 #include <string>
 
 #include "anim/TThread.h"
+#include "download/DownloadSettings.h"
 #include "download/DownloadTexts.h"
 #include "download/DownloadWindow.h"
-#include "download/FileCheck.h"
 #include "download/FileSaver.h"
 #include "download/HttpClient.h"
 
@@ -16,12 +16,10 @@
 struct DownloadJob {
   std::string GameDir;
   std::string Version;  // the version text at the click; only the natives follow it
-  std::string GameFilesBaseUrl;
-  std::string NativesBaseUrl;
+  // The file servers and what each file must be to be kept. Left out, a job takes the build's,
+  // so no caller can forget the checks into an unchecked run.
+  DownloadSettings Settings;
   HttpTimeouts Timeouts;
-  // What each file must be to be kept. Left out, a job takes the process's checks as they
-  // stand when it is made, so no caller can forget them into an unchecked run.
-  FileChecks Checks = ChecksForRun();
   // The most a body may have where its check does not know the file's size.
   std::uint64_t UnsizedBodyLimit = MaxBodySize;
 };
@@ -50,8 +48,8 @@ class TDownload : public TThread {
   void Execute() override;
 
  private:
-  // Fetches and saves the 28 files with their progress steps; false when the run ended early
-  // (a failure, already reported, or the window gone).
+  // Fetches and saves the files of the list with their progress steps; false when the run ended
+  // early (a failure, already reported, or the window gone).
   bool FetchAll();
   // Fetches entry index into a temporary file beside its place and checks it; the file is
   // whole and checked when returned, to be put in place by the saver.

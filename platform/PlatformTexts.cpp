@@ -30,6 +30,10 @@ std::string LargerThanAllowedReason(std::uint64_t maxSize) {
   return "файл больше допустимых " + BytesText(maxSize);
 }
 
+std::string Sha1FailedText(const std::string& reason) {
+  return "Не удалось вычислить SHA-1: " + reason;
+}
+
 std::string ProtectFailedText(const std::string& reason) {
   return "Не удалось защитить данные: " + reason;
 }

@@ -21,6 +21,9 @@ std::string ReadFailedText(const std::string& path, const std::string& reason);
 // Why a file larger than a reader takes is not read.
 std::string LargerThanAllowedReason(std::uint64_t maxSize);
 
+// ---- Sums ----
+std::string Sha1FailedText(const std::string& reason);
+
 // ---- The protection of the session ----
 std::string ProtectFailedText(const std::string& reason);
 inline constexpr const char* NoRandomnessReason = "нет источника случайных чисел";

@@ -11,7 +11,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libboost1.81-dev libsodium-dev nlohmann-json3-dev
+  qt6-base-dev libgl-dev libboost1.81-dev libsodium-dev libssl-dev nlohmann-json3-dev
   zlib1g-dev
 )
 # fonts-wine brings Tahoma, the window's font; DejaVu stands in for it where a face is missing.

@@ -47,9 +47,9 @@ inline fs::path MirrorPath(const fs::path& root, int index) {
 }
 
 // Fills the mirror with testfiles::MirrorFile(index, sizeOf) for each entry. Returns the checks
-// the mirror's files pass and makes them the process's GameFileChecks as well: the mirror's
-// files stand in for the published ones, and the window hands the process's checks to each
-// run.
+// the mirror's files pass and makes them the build's GameFileChecks as well: the mirror's
+// files stand in for the published ones, and a window made afterwards starts its download
+// settings from them.
 inline FileChecks WriteMirror(const fs::path& root, const std::function<std::size_t(int)>& sizeOf) {
   FileChecks checks;
   for (int index = 0; index < GameFilesCount; ++index) {

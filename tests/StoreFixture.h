@@ -1,8 +1,8 @@
 #pragma once
 
-// Puts values into the settings store directly, as a user's edits or an older program would
-// leave them, including values of kinds the launcher refuses. Linux: the JSON file below
-// XDG_CONFIG_HOME; Windows: the registry key.
+// Puts values into the settings store directly, as a user's edits or an 8-bit release of the
+// launcher would leave them, including values of kinds the launcher refuses. Linux: the JSON file
+// below XDG_CONFIG_HOME; Windows: the registry key.
 
 #include <string>
 #include <vector>

@@ -15,7 +15,7 @@
 
 #include "download/FileCheck.h"
 #include "download/Manifest.h"
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
@@ -49,7 +49,7 @@ inline std::string NativesArchive(int archiveIndex,
 inline FileCheck CheckOf(int index, std::string_view bytes) {
   FileCheck check;
   if (index < NativesFirstIndex) {
-    check.Sha1Sum = Sha1Of(bytes);
+    check.Sha1Sum = platform::Sha1Of(bytes);
     check.Size = bytes.size();
   } else if (!IsUnpacked(index)) {
     check.ArchiveIndex = GameFiles[index].Archive;

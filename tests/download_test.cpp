@@ -113,6 +113,13 @@ std::string Target(int index) {
       .Target;
 }
 
+// The entry of this system's list with that log name.
+int IndexOf(std::string_view logName) {
+  for (int i = 0; i < GameFilesCount; ++i)
+    if (GameFileLogName(i) == logName) return i;
+  throw std::logic_error(std::string(logName) + " is not in the list");
+}
+
 // What the log shows for entry index once it is in place.
 std::string LineOf(int index) {
   return (IsUnpacked(index) ? "Распакован " : "Скачан ") + std::string(GameFileLogName(index));
@@ -136,13 +143,8 @@ class Download : public ::testing::Test {
     GameDir = Scratch.Root() / ".minecraft";
     fs::create_directory(GameDir);
     SetServed(StandInFiles());
-    // The process's checks are what a job made without its own takes; tests that change
-    // them get the published ones back.
+    // The build's checks are what a job made without its own takes.
     PublishedChecks = GameFileChecks;
-  }
-  void TearDown() override {
-    GameFileChecks = PublishedChecks;
-    VerifyGameFiles = true;
   }
 
   // What the servers hold from now on, and the checks of the runs that follow.
@@ -159,14 +161,22 @@ class Download : public ::testing::Test {
   }
 
   DownloadJob Job(const std::string& version) {
-    return {testsupport::TextOf(GameDir),       version,  Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"), Timeouts, Checks};
+    return {testsupport::TextOf(GameDir), version,
+            DownloadSettings{Files.Url("/Minecraft.Download/"), Natives.Url("/Snapshots/natives/"),
+                             Checks},
+            Timeouts};
   }
 
-  // A job that names no checks of its own, as the window makes it: it takes the process's.
+  // A job whose settings name no checks of their own, as the window makes it with nothing in
+  // the settings: it takes the build's.
   DownloadJob JobAsTheWindowMakesIt() {
-    return {testsupport::TextOf(GameDir), "1.6.2", Files.Url("/Minecraft.Download/"),
-            Natives.Url("/Snapshots/natives/"), Timeouts};
+    DownloadJob job;
+    job.GameDir = testsupport::TextOf(GameDir);
+    job.Version = "1.6.2";
+    job.Settings.GameFilesBaseUrl = Files.Url("/Minecraft.Download/");
+    job.Settings.NativesBaseUrl = Natives.Url("/Snapshots/natives/");
+    job.Timeouts = Timeouts;
+    return job;
   }
 
   // Starts the worker as the click does and runs the UI thread's part until it has ended.
@@ -338,7 +348,7 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   EXPECT_EQ(files[0].Raw,
             RequestHead("/Minecraft.Download/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar",
                         Files.Port()));
-  EXPECT_EQ(files[18].Raw,
+  EXPECT_EQ(files[ClientIndex].Raw,
             RequestHead("/Minecraft.Download/versions/1.6.2/1.6.2.jar", Files.Port()));
   if (NativesFetched) {
     EXPECT_EQ(natives[0].Raw, RequestHead("/Snapshots/natives/jinput-dx8.dll", Natives.Port()));
@@ -380,7 +390,7 @@ TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
   fs::create_directories(GameDir / "versions" / "1.5.2");
   Run("1.5.2");
   EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
-  EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), Served[18]);
+  EXPECT_EQ(ReadFile(GameDir / "versions/1.6.2/1.6.2.jar"), Served[ClientIndex]);
   for (int i : {NativesFirstIndex, GameFilesCount - 1})
     EXPECT_EQ(ReadFile(GameDir / "versions/1.5.2/1.5.2-natives" / GameFileLogName(i)), Served[i]);
   EXPECT_FALSE(fs::exists(GameDir / "versions/1.6.2/1.6.2-natives"));
@@ -564,8 +574,9 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of(expected)) +
-         ", получена " + Sha1Hex(Sha1Of(received));
+  return "Контрольная сумма не совпадает: ожидалась SHA-1 " +
+         platform::Sha1Hex(platform::Sha1Of(expected)) + ", получена " +
+         platform::Sha1Hex(platform::Sha1Of(received));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -610,7 +621,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
              [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
          AlteredFile{
-             "ClientWithAChangedByte", 18,
+             "ClientWithAChangedByte", ClientIndex,
              [](const std::string& f) {
                return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
              },
@@ -830,14 +841,14 @@ namespace {
 // A misdirected server answers the jinput natives archive with a web page.
 void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
   auto files = StandInFiles();
-  files[10] = "<html>the natives moved</html>";
+  files[JinputNativesArchive] = "<html>the natives moved</html>";
   test.SetServed(files);
 }
 
 // Another program takes the jinput natives archive away once the client is in.
 void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
   test.Window.OnLogLine = [&test](const std::string& line) {
-    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(JinputNativesArchive));
   };
 }
 
@@ -850,9 +861,10 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
       ArchiveTrouble{"WithoutOneLibrary",
                      [](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
-                       files[16] = testzip::Archive({{"OpenAL64.dll", files[22]},
-                                                     {"lwjgl.dll", files[23]},
-                                                     {"lwjgl64.dll", files[24]}});
+                       files[LwjglNativesArchive] =
+                           testzip::Archive({{"OpenAL64.dll", files[IndexOf("OpenAL64.dll")]},
+                                             {"lwjgl.dll", files[IndexOf("lwjgl.dll")]},
+                                             {"lwjgl64.dll", files[IndexOf("lwjgl64.dll")]}});
                        test.SetServed(files);
                      },
                      21, ArchiveLacksText(LwjglNatives, "OpenAL32.dll")},
@@ -868,10 +880,10 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                                bool withOpenAl, bool storedOpenAl64) {
     std::vector<testzip::Member> members = {
         {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n", false}};
-    if (withOpenAl) members.push_back({"libopenal.so", files[21]});
-    members.push_back({"libopenal64.so", files[22], !storedOpenAl64});
-    members.push_back({"liblwjgl.so", files[23]});
-    members.push_back({"liblwjgl64.so", files[24]});
+    if (withOpenAl) members.push_back({"libopenal.so", files[IndexOf("libopenal.so")]});
+    members.push_back({"libopenal64.so", files[IndexOf("libopenal64.so")], !storedOpenAl64});
+    members.push_back({"liblwjgl.so", files[IndexOf("liblwjgl.so")]});
+    members.push_back({"liblwjgl64.so", files[IndexOf("liblwjgl64.so")]});
     return testzip::Archive(members);
   };
   return {
@@ -880,7 +892,7 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
       ArchiveTrouble{"WithoutOneLibrary",
                      [=](NativesArchiveTrouble& test) {
                        auto files = StandInFiles();
-                       files[16] = lwjglArchive(files, false, false);
+                       files[LwjglNativesArchive] = lwjglArchive(files, false, false);
                        test.SetServed(files);
                      },
                      21, UnpackArchiveLacksText(lwjgl, "libopenal.so")},
@@ -889,8 +901,8 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        auto files = StandInFiles();
                        std::string archive = lwjglArchive(files, true, true);
                        // The stored library's bytes, changed after its CRC was taken.
-                       archive[archive.find(files[22]) + 3] ^= 0x20;
-                       files[16] = archive;
+                       archive[archive.find(files[IndexOf("libopenal64.so")]) + 3] ^= 0x20;
+                       files[LwjglNativesArchive] = archive;
                        test.SetServed(files);
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
@@ -899,7 +911,7 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
                        // A file where the natives folder belongs: nothing can go into it.
-                       WriteFile(test.Path(19).parent_path(), "in the way");
+                       WriteFile(test.Path(NativesFirstIndex).parent_path(), "in the way");
                      },
                      19, "Не удалось записать '", /*OldFile=*/false},
   };
@@ -923,19 +935,25 @@ TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   // A server with its own build of the client, and the release's libraries (stood in for here).
-  GameFileChecks = Checks;
-  GameFileChecks[18] = PublishedChecks[18];
-  std::string sum = Sha1Hex(Sha1Of(Served[18]));
+  DownloadJob job = JobAsTheWindowMakesIt();
+  job.Settings.Checks = Checks;
+  job.Settings.Checks[ClientIndex] = PublishedChecks[ClientIndex];
+  std::string sum = platform::Sha1Hex(platform::Sha1Of(Served[ClientIndex]));
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
-  ApplyCheckSettings(sum, std::nullopt);
-  Run(JobAsTheWindowMakesIt());
+  SettingRefusals refused;
+  ApplyCheckSettings(job.Settings, sum, std::nullopt, refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  Run(std::move(job));
   EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
-  EXPECT_EQ(ReadFile(Path(18)), Served[18]);
+  EXPECT_EQ(ReadFile(Path(ClientIndex)), Served[ClientIndex]);
 }
 
 TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
-  ApplyCheckSettings(std::nullopt, "0");
-  Run(JobAsTheWindowMakesIt());
+  DownloadJob job = JobAsTheWindowMakesIt();
+  SettingRefusals refused;
+  ApplyCheckSettings(job.Settings, std::nullopt, "0", refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  Run(std::move(job));
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;

@@ -100,7 +100,7 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
   FileCheck sized;
   sized.Size = 189285;
   FileCheck summed;
-  summed.Sha1Sum = Sha1Of("the published bytes");
+  summed.Sha1Sum = platform::Sha1Of("the published bytes");
   const std::string missingFolder = scratch / "missing";
   const std::string javaFolder = scratch / "no-java/bin";
 
@@ -128,8 +128,9 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
        },
        "Размер не совпадает: ожидалось 74953 байта, получено больше"},
       {"sum", [&] { return CheckOf(3, summed, gameDir, "other bytes"); },
-       "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of("the published bytes")) +
-           ", получена " + Sha1Hex(Sha1Of("other bytes"))},
+       "Контрольная сумма не совпадает: ожидалась SHA-1 " +
+           platform::Sha1Hex(platform::Sha1Of("the published bytes")) + ", получена " +
+           platform::Sha1Hex(platform::Sha1Of("other bytes"))},
       {"damaged archive",
        [&] {
          FileCheck native;

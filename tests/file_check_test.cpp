@@ -1,6 +1,6 @@
 // Checking a fetched game file before it is kept: a sum and a size for the libraries and the
-// client, the natives archive's own member for a native library, what is said when they
-// differ, and the two settings that change the checks.
+// client, the natives archive's own member for a native library, and what is said when they
+// differ.
 
 #include "download/FileCheck.h"
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "download/DownloadSettings.h"
 #include "platform/PlatformTexts.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Argo = 0, JinputArchive = 10, LwjglArchive = 16, Client = 18;
+constexpr int Argo = 0, JinputArchive = JinputNativesArchive, LwjglArchive = LwjglNativesArchive,
+              Client = ClientIndex;
 constexpr int JinputDx8 = 19, OpenAl32 = 21, OpenAl64 = 22, Lwjgl = 23;
 
 std::string NativeBytes(int index) {
@@ -51,12 +53,6 @@ class FileCheckTest : public ::testing::Test {
   void SetUp() override {
     GameDir = testsupport::TextOf(Scratch.Root() / ".minecraft");
     fs::create_directories(testsupport::PathOf(GameDir));
-    SavedChecks = GameFileChecks;
-    SavedVerify = VerifyGameFiles;
-  }
-  void TearDown() override {
-    GameFileChecks = SavedChecks;
-    VerifyGameFiles = SavedVerify;
   }
 
   fs::path PathOf(int index) const {
@@ -74,13 +70,11 @@ class FileCheckTest : public ::testing::Test {
 
   testsupport::ScratchFolder Scratch;
   std::string GameDir;
-  FileChecks SavedChecks;
-  bool SavedVerify = true;
 };
 
 FileCheck SumAndSize(const std::string& bytes) { return testfiles::CheckOf(Argo, bytes); }
 
-FileCheck SumOnly(const Sha1Digest& sum) {
+FileCheck SumOnly(const platform::Sha1Digest& sum) {
   FileCheck check;
   check.Sha1Sum = sum;
   return check;
@@ -106,7 +100,7 @@ TEST_F(FileCheckTest, TheRightFilePassesWhateverPiecesItArrivesIn) {
   const std::vector<Row> rows = {
       {"sum and size", Argo, SumAndSize(library), library},
       {"an empty file", Argo, SumAndSize(""), ""},
-      {"the client by its sum alone", Client, SumOnly(Sha1Of(library)), library},
+      {"the client by its sum alone", Client, SumOnly(platform::Sha1Of(library)), library},
       {"no check at all", Argo, FileCheck{}, "anything"},
       {"a jinput native", JinputDx8, FromArchive(JinputArchive), NativeBytes(JinputDx8)},
       {"an lwjgl native", Lwjgl, FromArchive(LwjglArchive), NativeBytes(Lwjgl)},
@@ -132,7 +126,7 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
       std::mismatch(native.begin(), native.end(), otherNative.begin()).first - native.begin();
   std::string changedNative = native;
   changedNative[17] ^= 1;
-  const std::string sum = Sha1Hex(Sha1Of(library));
+  const std::string sum = platform::Sha1Hex(platform::Sha1Of(library));
   // The names of this system's list; the check reads whichever archive an entry names.
   const std::string differs = "Файл не совпадает с " + std::string(GameFileLogName(OpenAl32)) +
                               " из " + std::string(GameFileLogName(LwjglArchive));
@@ -146,16 +140,16 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   const std::vector<Row> rows = {
       {"a changed byte", Argo, SumAndSize(library), changed,
        "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           Sha1Hex(Sha1Of(changed))},
+           platform::Sha1Hex(platform::Sha1Of(changed))},
       {"a byte short", Argo, SumAndSize(library), library.substr(1),
        "Размер не совпадает: ожидалось 70000 байт, получено 69999"},
       {"a byte too many", Argo, SumAndSize(library), library + "!",
        "Размер не совпадает: ожидалось 70000 байт, получено больше"},
       {"cut to nothing", Argo, SumAndSize(library), "",
        "Размер не совпадает: ожидалось 70000 байт, получено 0"},
-      {"the client without a size", Client, SumOnly(Sha1Of(library)), library + "!",
+      {"the client without a size", Client, SumOnly(platform::Sha1Of(library)), library + "!",
        "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           Sha1Hex(Sha1Of(library + "!"))},
+           platform::Sha1Hex(platform::Sha1Of(library + "!"))},
       {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
        differs + ", начиная с байта 17"},
       {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
@@ -231,7 +225,7 @@ TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOf
   const FileChecks published = PublishedFileChecks();
   for (int i = 0; i < NativesFirstIndex; ++i) {
     ASSERT_TRUE(published[i].Sha1Sum.has_value()) << i;
-    EXPECT_EQ(Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
+    EXPECT_EQ(platform::Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
     EXPECT_EQ(published[i].Size, PublishedSums[i].Size);
     EXPECT_FALSE(published[i].ArchiveIndex.has_value());
   }
@@ -243,78 +237,5 @@ TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOf
     EXPECT_FALSE(published[i].Sha1Sum || published[i].Size) << i;
   }
   EXPECT_EQ(GameFileChecks, published);
-  EXPECT_EQ(ChecksForRun(), published);
-}
-
-TEST_F(FileCheckTest, ClientSha1SettingReplacesTheClientsPublishedSumAndSize) {
-  const FileChecks published = PublishedFileChecks();
-  const std::string sum = "0123456789abcdef0123456789ABCDEF01234567";
-  for (const std::string& value : {sum, std::string("0123456789ABCDEF0123456789ABCDEF01234567")}) {
-    GameFileChecks = published;
-    ApplyCheckSettings(value, std::nullopt);
-    FileChecks expected = published;
-    expected[Client] = SumOnly(*ParseSha1Hex(value));
-    EXPECT_EQ(ChecksForRun(), expected) << value;
-  }
-}
-
-TEST_F(FileCheckTest, VerifyGameFilesZeroTurnsEveryCheckOffAndOneOnAgain) {
-  const FileChecks published = PublishedFileChecks();
-  ApplyCheckSettings(std::nullopt, "0");
-  EXPECT_FALSE(VerifyGameFiles);
-  EXPECT_EQ(ChecksForRun(), FileChecks{});
-  // The checks themselves stay as they were, for when checking is on again.
-  EXPECT_EQ(GameFileChecks, published);
-  ApplyCheckSettings(std::nullopt, "1");
-  EXPECT_EQ(ChecksForRun(), published);
-  ApplyCheckSettings(std::nullopt, std::nullopt);
-  EXPECT_EQ(ChecksForRun(), published);
-}
-
-TEST_F(FileCheckTest, AMalformedSettingIsReportedByNameAndValueAndChangesNothingElse) {
-  const FileChecks published = PublishedFileChecks();
-  const std::string goodSum = std::string(40, 'a');
-  struct Row {
-    std::optional<std::string> ClientSha1, Verify;
-    std::vector<std::string> Named;  // what the message must name
-    FileChecks After;                // ChecksForRun() afterwards
-  };
-  FileChecks withGoodSum = published;
-  withGoodSum[Client] = SumOnly(*ParseSha1Hex(goodSum));
-  const std::vector<Row> rows = {
-      {std::string(39, 'a'),
-       std::nullopt,
-       {"'ClientSha1'", std::string("'").append(39, 'a').append("'")},
-       published},
-      {std::string(41, 'a'), std::nullopt, {"'ClientSha1'"}, published},
-      {std::string("g").append(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
-      {" " + goodSum, std::nullopt, {"'ClientSha1'", "' " + goodSum + "'"}, published},
-      {"", std::nullopt, {"'ClientSha1' содержит ''"}, published},
-      {std::nullopt, "yes", {"'VerifyGameFiles'", "'yes'"}, published},
-      {std::nullopt, "00", {"'VerifyGameFiles'", "'00'"}, published},
-      {std::nullopt, " 0", {"'VerifyGameFiles'", "' 0'"}, published},
-      {std::nullopt, "false", {"'VerifyGameFiles'", "'false'"}, published},
-      {"nope", "off", {"'ClientSha1'", "'nope'", "\n", "'VerifyGameFiles'", "'off'"}, published},
-      // The valid one of a pair still applies.
-      {goodSum, "off", {"'VerifyGameFiles'"}, withGoodSum},
-      {"nope", "0", {"'ClientSha1'"}, FileChecks{}},
-  };
-  for (const Row& row : rows) {
-    GameFileChecks = published;
-    VerifyGameFiles = true;
-    const std::string what =
-        row.ClientSha1.value_or("(none)") + " / " + row.Verify.value_or("(none)");
-    try {
-      ApplyCheckSettings(row.ClientSha1, row.Verify);
-      ADD_FAILURE() << what << ": no error";
-    } catch (const std::runtime_error& error) {
-      const std::string message = error.what();
-      for (const std::string& named : row.Named)
-        EXPECT_NE(message.find(named), std::string::npos) << what << ": " << message;
-      if (!row.ClientSha1 || ParseSha1Hex(*row.ClientSha1)) {
-        EXPECT_EQ(message.find("ClientSha1"), std::string::npos) << message;
-      }
-    }
-    EXPECT_EQ(ChecksForRun(), row.After) << what;
-  }
+  EXPECT_EQ(DownloadSettings{}.ChecksForRun(), published);
 }

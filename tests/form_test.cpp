@@ -15,7 +15,7 @@
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
-#include "download/FileCheck.h"
+#include "download/DownloadSettings.h"
 #include "download/Manifest.h"
 #include "platform/Process.h"
 #include "tests/FakeFormView.h"
@@ -38,18 +38,11 @@ class FormTest : public ::testing::Test {
     storefixture::ClearStore();
     GameDir.clear();
     Games = FindGameDir();
-    SavedBaseUrls = {GameFilesBaseUrl, NativesBaseUrl};
-    SavedChecks = GameFileChecks;
-    SavedVerify = VerifyGameFiles;
   }
   void TearDown() override {
     storefixture::ClearStore();
     for (const fs::path& folder : Made) fs::remove_all(folder);
     GameDir.clear();
-    GameFilesBaseUrl = SavedBaseUrls.first;
-    NativesBaseUrl = SavedBaseUrls.second;
-    GameFileChecks = SavedChecks;
-    VerifyGameFiles = SavedVerify;
   }
 
   // Installs versions, in this order, in the game folder.
@@ -67,9 +60,6 @@ class FormTest : public ::testing::Test {
   testsupport::ScratchFolder Scratch;
   fs::path Games;
   std::vector<fs::path> Made;
-  std::pair<std::string, std::string> SavedBaseUrls;
-  FileChecks SavedChecks;
-  bool SavedVerify = true;
   FakeFormView View;
   TForm1 Form{View};
 };
@@ -197,9 +187,8 @@ TEST_P(ExtraSettingTest, ThatDoesNotFitIsReportedAndTheBuiltInValueStays) {
   EXPECT_EQ(View.Boxes[0].Icon, MessageIcon::Error);
   for (const std::string& part : row.ReportParts)
     EXPECT_NE(View.Boxes[0].Text.find(part), std::string::npos) << View.Boxes[0].Text;
-  EXPECT_EQ(GameFilesBaseUrl, SavedBaseUrls.first);
-  EXPECT_EQ(NativesBaseUrl, SavedBaseUrls.second);
-  EXPECT_EQ(ChecksForRun(), SavedChecks);
+  EXPECT_EQ(Form.Downloads, DownloadSettings{});
+  EXPECT_EQ(GameFileChecks, PublishedFileChecks()) << "the build's checks stay as they are";
   EXPECT_EQ(Shown(Edit1), "Steve");
   EXPECT_EQ(GameDir, Games.string());
 }
@@ -237,8 +226,9 @@ TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServers) {
                             {"NativesBaseUrl", RawValue::Text, "http://127.0.0.1:8080/n/"}});
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
-  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/f/");
-  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8080/n/");
+  EXPECT_EQ(Form.Downloads.GameFilesBaseUrl, "http://127.0.0.1:8080/f/");
+  EXPECT_EQ(Form.Downloads.NativesBaseUrl, "http://127.0.0.1:8080/n/");
+  EXPECT_EQ(GameFilesBaseUrl, DownloadSettings{}.GameFilesBaseUrl) << "the build's stays as it is";
 }
 
 TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
@@ -246,15 +236,17 @@ TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
       {{"ClientSha1", RawValue::Text, "0123456789ABCDEF0123456789abcdef01234567"}});
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
-  FileChecks expected = SavedChecks;
-  expected[ClientIndex] = FileCheck{ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"),
-                                    std::nullopt, std::nullopt};
-  EXPECT_EQ(ChecksForRun(), expected);
+  FileChecks expected = GameFileChecks;
+  expected[ClientIndex] =
+      FileCheck{platform::ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"), std::nullopt,
+                std::nullopt};
+  EXPECT_EQ(Form.Downloads.ChecksForRun(), expected);
+  EXPECT_EQ(GameFileChecks, PublishedFileChecks()) << "the build's checks stay as they are";
 
   storefixture::WriteStore({{"VerifyGameFiles", RawValue::Text, "0"}});
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
-  EXPECT_EQ(ChecksForRun(), FileChecks{});
+  EXPECT_EQ(Form.Downloads.ChecksForRun(), FileChecks{});
 }
 
 // ---- The buttons ----
@@ -346,11 +338,10 @@ class TimedView : public FakeFormView {
 TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   testsupport::ScratchFolder scratch;
   GameDir = FindGameDir();
-  const std::pair<std::string, std::string> saved{GameFilesBaseUrl, NativesBaseUrl};
-  GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";
-  NativesBaseUrl = "http://natives.kestorin.invalid/Snapshots/natives/";
   TimedView view;
   TForm1 form(view);
+  form.Downloads.GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";
+  form.Downloads.NativesBaseUrl = "http://natives.kestorin.invalid/Snapshots/natives/";
   std::size_t heightsAtBox = 0;
   view.WhileBoxIsOpen = [&](const Box&) { heightsAtBox = view.Heights.size(); };
   view.SetText(ComboBox1, "1.6.2");
@@ -375,8 +366,6 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   EXPECT_TRUE(view.Changes[1].Enabled);
   EXPECT_EQ(view.Changes[1].Heights, 506u);
   EXPECT_EQ(view.Changes[1].LogsShown, 1);
-  GameFilesBaseUrl = saved.first;
-  NativesBaseUrl = saved.second;
   GameDir.clear();
 }
 

@@ -57,7 +57,7 @@ void EndGames(const fs::path& gameDir) {
 }
 
 // A mirror of the game files with the ones the game's start needs in their places, and the
-// checks it passes made the process's own: the window hands them to each run.
+// checks it passes made the build's: the window's download settings start from them.
 void WriteGameStartMirror(const fs::path& root) {
   FileChecks checks = mirror::WriteMirror(root, [](int) { return std::size_t{1000}; });
   for (const auto& [index, bytes] : gamestart::MirrorFiles()) {

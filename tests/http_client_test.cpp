@@ -62,33 +62,6 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 }  // namespace
 
-TEST(ParseHttpUrl, TakesUrlsApart) {
-  struct Row {
-    std::string Url, Host;
-    std::uint16_t Port;
-    std::string Target;
-  };
-  const Row rows[] = {
-      {"http://files.example.invalid/Minecraft.Download/libraries\\argo\\a.jar",
-       "files.example.invalid", 80, "/Minecraft.Download/libraries/argo/a.jar"},
-      {"http://127.0.0.1:8080/Snapshots/natives/lwjgl.dll", "127.0.0.1", 8080,
-       "/Snapshots/natives/lwjgl.dll"},
-      {"http://host", "host", 80, "/"},
-      // Sent unencoded: the target is whatever follows the host.
-      {"http://host/a%20b/c?d=e", "host", 80, "/a%20b/c?d=e"},
-  };
-  for (const Row& row : rows) {
-    const HttpUrl url = ParseHttpUrl(row.Url);
-    EXPECT_EQ(url.Host, row.Host) << row.Url;
-    EXPECT_EQ(url.Port, row.Port) << row.Url;
-    EXPECT_EQ(url.Target, row.Target) << row.Url;
-  }
-  for (const char* bad : {"https://host/", "ftp://host/", "http:///path", "http://host:/",
-                          "http://host:99999/", "http://host:0/", "http://host:8x/",
-                          "http://host/a b", "http://host/a\r\nX-Injected: 1", "http://host/\t"})
-    EXPECT_THROW(ParseHttpUrl(bad), std::runtime_error) << bad;
-}
-
 TEST(HttpClient, SendsExactlyTheRequestLineAndHeadersOnOneConnection) {
   ScriptedHttpServer server;
   HttpClient client;

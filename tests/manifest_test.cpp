@@ -1,5 +1,5 @@
 // The game file manifest: where each entry comes from, where it lands, what the log calls it,
-// and the base URLs a settings file may put in place of the build's.
+// and the base URLs the build and a settings file may give.
 
 #include "download/Manifest.h"
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -25,20 +25,6 @@ constexpr bool NativesFetched =
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
 const std::string NativesBase = "http://natives.test.invalid:8080/Snapshots/natives/";
-
-// The two bases are process-wide; each test that changes them puts the build's back.
-class BaseUrls : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuiltGameFiles = GameFilesBaseUrl;
-    BuiltNatives = NativesBaseUrl;
-  }
-  void TearDown() override {
-    GameFilesBaseUrl = BuiltGameFiles;
-    NativesBaseUrl = BuiltNatives;
-  }
-  std::string BuiltGameFiles, BuiltNatives;
-};
 
 }  // namespace
 
@@ -128,7 +114,8 @@ TEST(Manifest, EachSystemsListHoldsTheTwoGroupsInDownloadOrder) {
   }
   // The libraries Linux unpacks, in this order.
   std::vector<std::string_view> unpacked;
-  for (int i = NativesFirstIndex; i < 25; ++i) unpacked.push_back(LinuxGameFiles[i].Stored);
+  for (std::size_t i = NativesFirstIndex; i < LinuxGameFiles.size(); ++i)
+    unpacked.push_back(LinuxGameFiles[i].Stored);
   EXPECT_EQ(unpacked, (std::vector<std::string_view>{"libjinput-linux.so", "libjinput-linux64.so",
                                                      "libopenal.so", "libopenal64.so",
                                                      "liblwjgl.so", "liblwjgl64.so"}));
@@ -147,9 +134,9 @@ TEST(Manifest, PublishedSumsFollowTheFirstGroupFileByFile) {
       const std::string_view stored = list.Files[i].Stored;
       EXPECT_EQ(sum.LogName, stored.substr(stored.rfind('\\') + 1)) << i;
       // Lowercase, as the comparison with a computed sum's text expects.
-      const auto parsed = ParseSha1Hex(sum.Sha1);
+      const auto parsed = platform::ParseSha1Hex(sum.Sha1);
       ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
-      EXPECT_EQ(Sha1Hex(*parsed), sum.Sha1);
+      EXPECT_EQ(platform::Sha1Hex(*parsed), sum.Sha1);
       EXPECT_GT(sum.Size, 0u) << sum.LogName;
     }
   }
@@ -200,6 +187,19 @@ TEST(Manifest, ListsTheFoldersOfAnEntryOutermostFirstWithoutTheGameFolder) {
   EXPECT_TRUE(GameFileFolders(GameFilesCount - 1, dir).empty());
 }
 
+TEST(Manifest, TheCounterBeforeTheFirstFileShowsTheListsTotal) {
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<28>().data()), "(0/28)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<25>().data()), "(0/25)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<9>().data()), "(0/9)");
+  EXPECT_EQ(std::string_view(manifest::EmptyCounter<100>().data()), "(0/100)");
+  EXPECT_EQ(EmptyCounterText, "(0/" + std::to_string(GameFiles.size()) + ")");
+#ifdef _WIN32
+  EXPECT_EQ(EmptyCounterText, "(0/28)");
+#else
+  EXPECT_EQ(EmptyCounterText, "(0/25)");
+#endif
+}
+
 TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
   const char* valid[] = {
       "http://files.kestorin.invalid/Minecraft.Download/",
@@ -228,43 +228,8 @@ TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
   for (const char* url : invalid) EXPECT_FALSE(IsValidBaseUrl(url)) << url;
 }
 
-TEST_F(BaseUrls, SettingsReplaceTheBuildsValuesWhenValid) {
-  ApplyBaseUrlSettings("http://127.0.0.1:8080/files/", std::nullopt);
-  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(NativesBaseUrl, BuiltNatives);
-
-  ApplyBaseUrlSettings(std::nullopt, "http://127.0.0.1:8081/natives/");
-  EXPECT_EQ(GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8081/natives/");
-}
-
-TEST_F(BaseUrls, AnInvalidSettingIsReportedByNameAndValueAndTheBuildsValueStays) {
-  try {
-    ApplyBaseUrlSettings("ftp://mirror/files/", "http://127.0.0.1:8081/natives/");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("'GameFilesBaseUrl'"), std::string::npos) << message;
-    EXPECT_NE(message.find("'ftp://mirror/files/'"), std::string::npos) << message;
-    EXPECT_EQ(message.find("NativesBaseUrl"), std::string::npos) << message;
-  }
-  EXPECT_EQ(GameFilesBaseUrl, BuiltGameFiles);
-  // The valid one of the pair still applies.
-  EXPECT_EQ(NativesBaseUrl, "http://127.0.0.1:8081/natives/");
-
-  try {
-    ApplyBaseUrlSettings("nope", "http://host/no-slash");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("'nope'"), std::string::npos) << message;
-    EXPECT_NE(message.find("'http://host/no-slash'"), std::string::npos) << message;
-  }
-  EXPECT_EQ(GameFilesBaseUrl, BuiltGameFiles);
-}
-
-TEST_F(BaseUrls, TheBuildsValuesAreValidAndNameNoRealHost) {
-  for (const std::string& url : {BuiltGameFiles, BuiltNatives}) {
+TEST(Manifest, TheBuildsBaseUrlsAreValidAndNameNoRealHost) {
+  for (const std::string_view url : {GameFilesBaseUrl, NativesBaseUrl}) {
     EXPECT_TRUE(IsValidBaseUrl(url)) << url;
     EXPECT_NE(url.find(".invalid/"), std::string::npos) << url;
   }

@@ -1,7 +1,7 @@
-// SHA-1 as the download computes it: the standard test messages, on the processor's SHA
-// instructions and on the portable code alike, fed whole or in pieces of any size.
+// SHA-1 as the system's library computes it for the download: the standard test messages, fed
+// whole or in pieces of any size, and the one-call sum against the running one.
 
-#include "download/Sha1.h"
+#include "platform/Sha1.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "tests/TestSupport.h"
+
+using platform::ParseSha1Hex;
+using platform::Sha1;
+using platform::Sha1Hex;
+using platform::Sha1Of;
 
 namespace {
 
@@ -37,69 +42,63 @@ const std::vector<Vector>& Vectors() {
   return vectors;
 }
 
-// Bytes of every value, so that no lane or byte order slip can hide behind plain text.
+// Bytes of every value, so that no byte order slip can hide behind plain text.
 std::string Mixed(std::size_t size) { return testsupport::MixedBytes(size, 2463534242u); }
 
-std::string SumOf(const std::string& message, Sha1::Engine engine) {
-  Sha1 sha1(engine);
+std::string SumOf(const std::string& message) {
+  Sha1 sha1;
   sha1.Update(message);
   return Sha1Hex(sha1.Digest());
 }
 
-class Sha1Engines : public ::testing::TestWithParam<Sha1::Engine> {};
-
-std::string EngineName(const ::testing::TestParamInfo<Sha1::Engine>& info) {
-  return info.param == Sha1::Engine::Best ? "Best" : "Portable";
-}
-
 }  // namespace
 
-TEST_P(Sha1Engines, GivesTheStandardSums) {
+TEST(Sha1, GivesTheStandardSumsRunningAndInOneCall) {
   for (const Vector& vector : Vectors()) {
     SCOPED_TRACE(vector.Name);
-    EXPECT_EQ(SumOf(vector.Message, GetParam()), vector.Sum);
+    EXPECT_EQ(SumOf(vector.Message), vector.Sum);
+    EXPECT_EQ(Sha1Hex(Sha1Of(vector.Message)), vector.Sum);
   }
 }
 
-TEST_P(Sha1Engines, SumDoesNotDependOnHowTheMessageIsCutIntoPieces) {
+TEST(Sha1, SumDoesNotDependOnHowTheMessageIsCutIntoPieces) {
   // Every cut of a message that spans several blocks, around the block and padding edges too.
   const std::string message = Mixed(3 * 64 + 9);
-  const std::string whole = SumOf(message, GetParam());
+  const std::string whole = SumOf(message);
   for (std::size_t cut = 0; cut <= message.size(); ++cut) {
-    Sha1 sha1(GetParam());
+    Sha1 sha1;
     sha1.Update(std::string_view(message).substr(0, cut));
     sha1.Update(std::string_view(message).substr(cut));
     ASSERT_EQ(Sha1Hex(sha1.Digest()), whole) << "cut at " << cut;
   }
   // Pieces of every size from one byte up, as a network read might hand them over.
   for (std::size_t piece = 1; piece <= 130; ++piece) {
-    Sha1 sha1(GetParam());
+    Sha1 sha1;
     for (std::size_t at = 0; at < message.size(); at += piece)
       sha1.Update(std::string_view(message).substr(at, piece));
     ASSERT_EQ(Sha1Hex(sha1.Digest()), whole) << "pieces of " << piece;
   }
 }
 
-TEST_P(Sha1Engines, ADigestOnTheWayLeavesTheSumGoingOn) {
-  Sha1 sha1(GetParam());
+TEST(Sha1, ADigestOnTheWayLeavesTheSumGoingOn) {
+  Sha1 sha1;
   sha1.Update("ab");
   EXPECT_EQ(Sha1Hex(sha1.Digest()), "da23614e02469a0d7c7bd1bdab5c9c474b1904dc");
   sha1.Update("c");
   EXPECT_EQ(Sha1Hex(sha1.Digest()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  // A moved sum goes on where it stood.
+  Sha1 moved = std::move(sha1);
+  moved.Update("dbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
+  EXPECT_EQ(Sha1Hex(moved.Digest()), "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Sha1Engines,
-                         ::testing::Values(Sha1::Engine::Best, Sha1::Engine::Portable), EngineName);
-
-TEST(Sha1, BothEnginesAgreeOnEveryLengthAroundTheBlockEdges) {
+TEST(Sha1, RunningAndOneCallSumsAgreeOnEveryLengthAroundTheBlockEdges) {
   // Lengths 0 to 300 take the padding through every position of one block and the next.
   const std::string message = Mixed(300);
   for (std::size_t length = 0; length <= message.size(); ++length) {
     const std::string part = message.substr(0, length);
-    ASSERT_EQ(SumOf(part, Sha1::Engine::Best), SumOf(part, Sha1::Engine::Portable))
-        << "length " << length;
+    ASSERT_EQ(SumOf(part), Sha1Hex(Sha1Of(part))) << "length " << length;
   }
-  EXPECT_EQ(Sha1Hex(Sha1Of("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST(Sha1, ReadsFortyHexDigitsOfEitherCaseAndNothingElse) {

@@ -174,15 +174,15 @@ TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
   GameDir = (home / ".minecraft").string();
-  // Nothing listens there: the download ends at its first file and the bounce goes on alone.
-  GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
-  NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
   // The download's own report of the failed file is not what this test is about.
   QtFormView::SetMessageBoxHook([](const std::string&, const std::string&, MessageIcon) {});
   InstallUiHandOff();
 
   auto* view = new QtFormView;
   auto* form = new TForm1(*view);
+  // Nothing listens there: the download ends at its first file and the bounce goes on alone.
+  form->Downloads.GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
+  form->Downloads.NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
   Form1 = form;
   view->OnClick = [form](ControlId control) { form->Click(control); };
   view->show();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The texts of the window and its handlers, in the window's language. The two settings
-// messages keep the words the older program showed, which players and their guides quote.
+// messages keep the words the launcher has always shown, which players and their guides quote.
 
 #include <string>
 #include <string_view>

@@ -305,10 +305,12 @@ LRESULT CALLBACK Win32FormView::WindowProcedure(HWND window, UINT message, WPARA
   auto* view = reinterpret_cast<Win32FormView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!view) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCCREATE) view->Window_ = window;
-  return view->OnMessage(message, wParam, lParam);
+  return view->OnMessage(window, message, wParam, lParam);
 }
 
-LRESULT Win32FormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+// window is the procedure's own: Window_ is cleared on the last message, which still needs the
+// default processing of the window it belongs to.
+LRESULT Win32FormView::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case HandOffMessage:
       if (OnHandOff) OnHandOff();
@@ -317,20 +319,20 @@ LRESULT Win32FormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_CLOSE:
-      DestroyWindow(Window_);
+      DestroyWindow(window);
       return 0;
     case WM_DESTROY:
       if (OnClosed) OnClosed();
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       Window_ = nullptr;
       break;
     default:
       break;
   }
-  return DefWindowProcW(Window_, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32FormView::OnCommand(WORD id, WORD notification) {

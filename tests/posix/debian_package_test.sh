@@ -36,8 +36,8 @@ EOF
 # Depends: the packages of the libraries the program links against, and what it runs and reads.
 # Version bounds are dpkg-shlibdeps' to choose; each name must be there once.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsodium23 zlib1g \
-  fonts-wine xdg-utils; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsodium23 libssl3 \
+  zlib1g fonts-wine xdg-utils; do
   count=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -cx -- "$package" || true)
   [ "$count" = 1 ] || fail "Depends names $package $count times: $depends"
 done

@@ -12,7 +12,7 @@
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
 #include "platform/posix/Spawn.h"
-#include "tests/launch_test_support.h"
+#include "tests/posix/LaunchTestSupport.h"
 
 namespace {
 

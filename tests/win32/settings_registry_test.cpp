@@ -1,6 +1,7 @@
 // The settings store on Windows: the registry key HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher,
-// written here with the raw registry calls as the older program and the user's own tools write
-// it, and read back through the launcher; the session's protection for the current user.
+// written here with the raw registry calls as the launcher's 8-bit releases and the user's own
+// tools write it, and read back through the launcher; the session's protection for the current
+// user.
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,9 @@ RawValue ReadValue(const wchar_t* name) {
   return value;
 }
 
-// Bytes protected as the older program protected them: for the current user, no entropy.
-std::string ProtectedByTheOlderProgram(std::string_view plain) {
+// Bytes protected as the launcher's 8-bit releases protected them: for the current user, no
+// entropy, the text in the ANSI code page.
+std::string ProtectedByAnEightBitRelease(std::string_view plain) {
   DATA_BLOB in{static_cast<DWORD>(plain.size()),
                reinterpret_cast<BYTE*>(const_cast<char*>(plain.data()))};
   DATA_BLOB out{};
@@ -297,21 +299,21 @@ TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay
   EXPECT_EQ(loaded.Session, "plain-token-42");
 }
 
-TEST_F(RegistryStoreTest, SessionOfTheOlderProgramInTheAnsiCodePageLoadsAsText) {
+TEST_F(RegistryStoreTest, SessionOfAnEightBitReleaseInTheAnsiCodePageLoadsAsText) {
   // "café" in Windows-1252, the ANSI code page of an English system; what the system's code
-  // page makes of these bytes is what the user typed into the older program.
+  // page makes of these bytes is what the user typed into an 8-bit release.
   const std::string ansi = "caf\xe9";
   wchar_t typed[8] = {};
   const int typedLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), 4, typed, 8);
   ASSERT_GT(typedLength, 0);
-  WriteValues({Binary(L"Session", ProtectedByTheOlderProgram(ansi))});
+  WriteValues({Binary(L"Session", ProtectedByAnEightBitRelease(ansi))});
   SettingsFields fields;
   LoadSettings(fields);
   EXPECT_EQ(fields.Session, Utf8(std::wstring_view(typed, typedLength)));
   EXPECT_NE(fields.Session, ansi);
 
   // UTF-8, as this program protects it, is taken as it is.
-  WriteValues({Binary(L"Session", ProtectedByTheOlderProgram("Игрок"))});
+  WriteValues({Binary(L"Session", ProtectedByAnEightBitRelease("Игрок"))});
   LoadSettings(fields);
   EXPECT_EQ(fields.Session, "Игрок");
 }

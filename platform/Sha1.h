@@ -2,28 +2,28 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // The 20 bytes of a SHA-1 sum.
 using Sha1Digest = std::array<std::uint8_t, 20>;
 
-// SHA-1, fed piece by piece: the download hashes each piece of a body as it arrives, while the
-// bytes are still in the processor's cache, so checking a file costs no second pass over it.
-// SHA-1 is what the release publishes for its files; it is used here to recognise them, not
-// to sign anything.
+// SHA-1 from the system's own library, fed piece by piece: the download hashes each piece of a
+// body as it arrives, so checking a file costs no second pass over it. SHA-1 is what the release
+// publishes for its files; it is used here to recognise them, not to sign anything. Every call
+// throws std::runtime_error when the system's library fails, which only a broken system does.
 class Sha1 {
  public:
-  // Which block function does the work. Best takes the processor's SHA instructions where it
-  // has them and the portable code elsewhere; Portable is there so tests can hold the two
-  // against each other on any machine.
-  enum class Engine { Best, Portable };
-
-  // The bytes a block function takes at a time.
-  static constexpr std::size_t BlockSize = 64;
-
-  explicit Sha1(Engine engine = Engine::Best);
+  Sha1();
+  ~Sha1();
+  Sha1(Sha1&&) noexcept;
+  Sha1& operator=(Sha1&&) noexcept;
+  Sha1(const Sha1&) = delete;
+  Sha1& operator=(const Sha1&) = delete;
 
   // Adds bytes to the message.
   void Update(std::string_view bytes);
@@ -31,18 +31,9 @@ class Sha1 {
   // The sum of everything added so far. The object stays usable: more bytes may follow.
   Sha1Digest Digest() const;
 
-  // True when Engine::Best runs on the processor's SHA instructions on this machine.
-  static bool HasProcessorInstructions();
-
  private:
-  using BlockFunction = void (*)(std::uint32_t* state, const std::uint8_t* blocks,
-                                 std::size_t count);
-
-  BlockFunction Blocks_;
-  std::array<std::uint32_t, 5> State_;
-  std::array<std::uint8_t, BlockSize> Pending_{};
-  std::size_t PendingSize_ = 0;
-  std::uint64_t Length_ = 0;  // in bytes
+  struct State;
+  std::unique_ptr<State> State_;
 };
 
 // The sum of bytes in one call.
@@ -51,7 +42,8 @@ Sha1Digest Sha1Of(std::string_view bytes);
 // The sum as 40 lowercase hex digits, as release metadata writes it.
 std::string Sha1Hex(const Sha1Digest& digest);
 
-// Reads 40 hex digits, either case; nullopt for anything else.
+// Reads 40 hex digits, either case; nullopt for anything else. Constant, so that sums written
+// into the program are read before any code runs.
 constexpr std::optional<Sha1Digest> ParseSha1Hex(std::string_view text) {
   const auto value = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
@@ -68,3 +60,5 @@ constexpr std::optional<Sha1Digest> ParseSha1Hex(std::string_view text) {
   }
   return digest;
 }
+
+}  // namespace platform

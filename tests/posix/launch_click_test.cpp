@@ -9,8 +9,8 @@
 
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
-#include "launch_test_support.h"
 #include "tests/FakeFormView.h"
+#include "tests/posix/LaunchTestSupport.h"
 
 namespace {
 
