@@ -9,7 +9,7 @@
 #include "anim/HandOff.h"
 #include "download/FileSaver.h"
 #include "download/Manifest.h"
-#include "download/ZipArchive.h"
+#include "download/NativeArchive.h"
 #include "platform/FileSystem.h"
 #include "platform/ThreadPriority.h"
 
@@ -149,27 +149,25 @@ platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver
 }
 
 platform::AtomicFileWriter TDownload::Unpack(int index) {
-  // The archive lies in the game folder, fetched and checked earlier in the run. Only the
-  // library itself leaves it, found by its exact name at the archive's root: no other member,
-  // nothing with a folder in its name.
+  // The archive lies in the game folder, fetched and checked earlier in the run; the library
+  // goes from it to its temporary file piece by piece.
   const GameFile& library = GameFiles[index];
   const std::string archiveName(GameFileLogName(library.Archive));
-  const std::string bytes = platform::ReadFile(
-      GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version), MaxNativesArchiveSize);
-  std::string content;
-  bool found = false;
-  try {
-    const ZipArchive archive(bytes);
-    if (const ZipEntry* member = archive.Find(library.Stored)) {
-      found = true;
-      content = archive.Extract(*member, MaxNativeLibrarySize);
-    }
-  } catch (const std::runtime_error& error) {
-    throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.what()));
-  }
-  if (!found) throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
   platform::AtomicFileWriter file(GameFileLocalPath(index, Job_.GameDir, Job_.Version));
-  file.Write(content);
+  try {
+    ReadNativeFromArchive(GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version),
+                          library.Stored, [&file](std::string_view piece) { file.Write(piece); });
+  } catch (const NativeArchiveError& error) {
+    switch (error.What) {
+      case NativeArchiveError::Kind::Unreadable:
+        throw std::runtime_error(error.Detail);
+      case NativeArchiveError::Kind::Damaged:
+        throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.Detail));
+      case NativeArchiveError::Kind::Lacks:
+        throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
+    }
+    throw;
+  }
   return file;
 }
 
