@@ -25,7 +25,9 @@
 #include "anim/HandOff.h"
 #include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
+#include "download/FileSaver.h"
 #include "download/Manifest.h"
+#include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
@@ -104,6 +106,13 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 // unpacks them from their archives (Linux).
 constexpr bool NativesFetched =
     GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
+
+// How many entries this system's list fetches from a server.
+int FetchedCount() {
+  int count = 0;
+  for (int i = 0; i < GameFilesCount; ++i) count += IsUnpacked(i) ? 0 : 1;
+  return count;
+}
 
 // The request target of a fetched entry; for an unpacked one, a name no server is asked for.
 std::string Target(int index) {
@@ -201,7 +210,8 @@ class Download : public ::testing::Test {
   // The run ended at entry failed with the error box, the button usable again, the window
   // left as the last saved file made it, and nothing of entry failed on disk. fetched: the
   // failed entry was asked for (a native library whose archive cannot be read is not).
-  // fetchedAhead: the file failed once fetched, so the next may have been asked for meanwhile.
+  // fetchedAhead: the file failed once handed to the saver, so the files the saver may hold
+  // after it, and the one after those, may have been asked for meanwhile.
   void ExpectEndedAt(int failed, const std::string& reasonPart,
                      const std::string& version = "1.6.2", bool fetched = true,
                      bool fetchedAhead = false) {
@@ -237,8 +247,8 @@ class Download : public ::testing::Test {
     int fetchedBefore = 0;
     for (int i = 0; i < failed; ++i) fetchedBefore += IsUnpacked(i) ? 0 : 1;
     if (fetchedAhead) {
-      EXPECT_GE(requests, fetchedBefore + 1);
-      EXPECT_LE(requests, fetchedBefore + 3);
+      EXPECT_GE(requests, std::min(fetchedBefore + 1, FetchedCount()));
+      EXPECT_LE(requests, fetchedBefore + 1 + static_cast<int>(FileSaver::MostWaiting));
     } else {
       EXPECT_EQ(requests, fetchedBefore + (fetched ? 1 : 0));
     }
@@ -531,23 +541,20 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
   files[6] = testsupport::MixedBytes(3 * 1024 * 1024, 6);
   SetServed(files);
   PlaceOldFile(6);
-  const platform::WriteFaults faults = GetParam().Faults;
-  const testsupport::WriteFaultGuard offAfterwards({});
-  // A flush that fails fails for that file only once the files before it are in.
-  Window.OnLogLine = [&](const std::string& line) {
-    if (line == "Скачан " + std::string(GameFileLogName(5))) platform::SetWriteFaults(faults);
-  };
-  if (faults.DiskFullAfter) platform::SetWriteFaults(faults);
+  platform::WriteFaults faults = GetParam().Faults;
+  // The flush of entry 6's file fails, and no other.
+  if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(6));
+  const testsupport::WriteFaultGuard guard(faults);
   Run("1.6.2");
   ExpectOldFileKeptAndTakeItAway(6);
   ExpectEndedAt(6, platform::WriteFailedText(testsupport::TextOf(Path(6)), ""), "1.6.2", true,
-                /*fetchedAhead=*/faults.FlushFails);
+                /*fetchedAhead=*/faults.FlushFailsFor.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DownloadDiskTrouble,
     ::testing::Values(DiskTrouble{"DiskFullMidBody", {.DiskFullAfter = 2 * 1024 * 1024}},
-                      DiskTrouble{"FlushFails", {.FlushFails = true}}),
+                      DiskTrouble{"FlushFails", {.FlushFailsFor = ""}}),
     [](const ::testing::TestParamInfo<DiskTrouble>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -940,3 +947,29 @@ TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
 }
+
+// The order of the flushes, shown by a disk whose flush fails for one file: that file never
+// takes its name (its flush comes before its rename), the files before it are in place and
+// reported, and the box waits for it (every flush comes before the box). The disk is slow, so
+// that files wait in the saver and are flushed together.
+class DownloadFlushOrder : public Download, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadFlushOrder, AFileTakesItsNameOnlyOnceFlushedAndTheBoxWaitsForEveryFlush) {
+  const int failing = GetParam();
+  PlaceOldFile(failing);
+  const testsupport::WriteFaultGuard faults(
+      {.FlushFailsFor = testsupport::TextOf(Path(failing)), .FlushDelay = 15ms});
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(failing);
+  ExpectEndedAt(failing, platform::WriteFailedText(testsupport::TextOf(Path(failing)), ""), "1.6.2",
+                /*fetched=*/!IsUnpacked(failing), /*fetchedAhead=*/!IsUnpacked(failing));
+  // The box came after the last line, once every flush had been waited for.
+  ASSERT_FALSE(Window.Events.empty());
+  EXPECT_EQ(Window.Events.back(), "enable:0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DownloadFlushOrder,
+                         ::testing::Values(0, 9, ClientIndex, GameFilesCount - 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Entry" + std::to_string(info.param);
+                         });
