@@ -17,6 +17,13 @@ inline constexpr const char* UnpackFailedTextPrefix = "Не удалось ра�
 inline constexpr const char* FailedCaption = "Ошибка!";
 inline constexpr const char* LogLinePrefix = "Скачан ";
 inline constexpr const char* UnpackedLinePrefix = "Распакован ";
+// Another launcher holds the game folder for its own download.
+inline constexpr const char* AlreadyDownloadingText =
+    "Игра уже скачивается в другом окне лаунчера. Дождитесь конца той загрузки и попробуйте "
+    "снова";
+// The game folder could not be held for the download; the system's reason follows on the next
+// line.
+inline constexpr const char* LockFailedTextPrefix = "Не удалось начать загрузку в папку игры";
 
 // ---- The HTTP client ----
 std::string NotHttpUrlText(const std::string& url);

@@ -8,6 +8,7 @@
 #include "anim/Collapse.h"
 #include "anim/HandOff.h"
 #include "download/FileSaver.h"
+#include "download/LeftoverFiles.h"
 #include "download/Manifest.h"
 #include "download/NativeArchive.h"
 #include "platform/FileSystem.h"
@@ -26,6 +27,10 @@ bool WindowGone() {
 }
 
 }  // namespace
+
+std::string DownloadLockPath(const std::string& gameDir) {
+  return gameDir + platform::PathSeparator + DownloadLockName;
+}
 
 int ProgressPercent(int index) {
   // Rounds index × 100 / 27 to the nearest whole number in integers.
@@ -55,6 +60,32 @@ void TDownload::Execute() {
 }
 
 bool TDownload::FetchAll() {
+  // One download at a time in a game folder: two launchers writing the same files would each
+  // take the other's half-written files for litter. The hold lasts until the last file is in
+  // place, and the system ends it with the process. Without a game folder there is nothing to
+  // hold, and nothing will be written either: the first file fails as it would.
+  std::optional<platform::FileLock> gameFolderHold;
+  if (platform::IsFolder(Job_.GameDir)) {
+    std::string refusal;
+    try {
+      gameFolderHold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
+      if (!gameFolderHold) refusal = AlreadyDownloadingText;
+    } catch (const std::exception& error) {
+      refusal = LockFailedTextPrefix + std::string("\n") + error.what();
+    }
+    if (!refusal.empty()) {
+      if (WindowGone()) return false;
+      Synchronize([this, &refusal] {
+        Window_.ShowMessage(refusal, FailedCaption, MessageIcon::Error);
+        Window_.EnableDownloadButton();
+      });
+      return false;
+    }
+    // What an interrupted run left goes before anything new is written; no other run can be
+    // writing now.
+    RemoveLeftoverTemporaryFiles(Job_.GameDir, Job_.Version);
+  }
+
   // The client and its connections live for the fetching only: they are released before the
   // completion box, which may stay open for as long as the user likes.
   HttpClient client(Job_.Timeouts, WindowGone);
@@ -93,6 +124,8 @@ bool TDownload::FetchAll() {
     // An earlier file could not be put in place: that is where the run ended.
     failure.emplace(failed.Index, failed.what());
   }
+  // The last file is in place: another launcher may go ahead while the box is open.
+  gameFolderHold.reset();
   if (!failure) return true;
   if (WindowGone()) return false;
 

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -973,3 +975,140 @@ INSTANTIATE_TEST_SUITE_P(Files, DownloadFlushOrder,
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Entry" + std::to_string(info.param);
                          });
+
+TEST_F(Download, RemovesOnlyTheTemporaryFilesAnInterruptedRunLeftInTheListsFolders) {
+  const std::string hex = "0123456789abcdef";
+  const auto besideEntry = [this](int index, const std::string& name) {
+    return Path(index).parent_path() / testsupport::PathOf(name);
+  };
+  const auto temporaryOf = [&](int index, const std::string& digits) {
+    return besideEntry(index, "." + std::string(GameFileLogName(index)) + "." + digits + ".tmp");
+  };
+  // What a crash left: a temporary file of a library, of the client, and of a native library
+  // (in the natives folder of the version the run is for).
+  const std::vector<fs::path> leftovers = {temporaryOf(0, hex), temporaryOf(8, "fedcba9876543210"),
+                                           temporaryOf(ClientIndex, hex),
+                                           temporaryOf(GameFilesCount - 1, hex)};
+  // What is the player's, however alike: other names, other places, a folder.
+  const std::vector<fs::path> players = {
+      besideEntry(0, "argo-2.25_fixed.jar.tmp"),
+      besideEntry(0, ".argo-2.25_fixed.jar.0123456789ABCDEF.tmp"),
+      besideEntry(0, ".argo-2.25_fixed.jar." + hex + ".tmp.keep"),
+      besideEntry(0, ".notes.txt." + hex + ".tmp"),
+      GameDir / "saves" / ("." + std::string(GameFileLogName(0)) + "." + hex + ".tmp"),
+      GameDir / "versions/1.5.2/1.5.2-natives" /
+          ("." + std::string(GameFileLogName(GameFilesCount - 1)) + "." + hex + ".tmp"),
+  };
+  for (const fs::path& file : leftovers) WriteFile(file, "half a file");
+  for (const fs::path& file : players) WriteFile(file, "the player's");
+  const fs::path folderAlike = temporaryOf(1, hex);
+  fs::create_directories(folderAlike);
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
+  for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : players) EXPECT_EQ(ReadFile(file), "the player's") << file;
+  EXPECT_TRUE(fs::is_directory(folderAlike));
+}
+
+// A download run in a child process, held up in the middle of a body: its temporary file is on
+// disk and it holds the game folder.
+class DownloadInterrupted : public Download {
+ protected:
+  static constexpr int Held = 3;  // the entry whose body stops halfway
+  static constexpr std::size_t HeldSize = 3 * 1024 * 1024;
+  static constexpr std::size_t HeldUpTo = 2 * 1024 * 1024;  // what the server sends of it
+
+  void SetUp() override {
+    Download::SetUp();
+    // Larger than the client's piece, so that a piece reaches the disk before the body stops.
+    auto files = StandInFiles();
+    files[Held] = testsupport::MixedBytes(HeldSize, 3);
+    SetServed(files);
+    FilesScript = [this](const RecordedRequest& r) {
+      if (r.Target == Target(Held) && HeldUp++ == 0)
+        return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(HeldSize) +
+                                 "\r\n\r\n" + Served[Held].substr(0, HeldUpTo),
+                             ScriptedReply::Then::Stall};
+      return ServeGameFiles(r);
+    };
+  }
+
+  // Starts the child and waits until it is held up: the files before entry Held in place, and
+  // a piece of entry Held in its temporary file.
+  void StartChild() {
+    Child.emplace(
+        testsupport::ProgramBesideTests("kv_download_child"),
+        std::vector<std::string>{testsupport::TextOf(GameDir), Files.Url("/Minecraft.Download/"),
+                                 Natives.Url("/Snapshots/natives/"), "1.6.2"});
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto heldUp = [this] {
+      for (int i = 0; i < Held; ++i)
+        if (ReadFile(Path(i)) != Served[i]) return false;
+      const std::vector<fs::path> temporary = TemporaryFiles();
+      return temporary.size() == 1 && fs::file_size(temporary[0]) > 0;
+    };
+    while (!heldUp()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child never got to the body";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  // The temporary files beside entry Held's place.
+  std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> found;
+    const fs::path folder = Path(Held).parent_path();
+    if (!fs::is_directory(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (platform::IsTemporaryFileOf(testsupport::TextOf(entry.path().filename()),
+                                      GameFileLogName(Held)))
+        found.push_back(entry.path());
+    return found;
+  }
+
+  std::atomic<int> HeldUp{0};
+  std::optional<testsupport::ChildProcess> Child;
+};
+
+TEST_F(DownloadInterrupted, ASecondRunWhileTheFirstHoldsTheGameFolderGetsTheBoxAndTouchesNothing) {
+  StartChild();
+  const std::set<std::string> before = FilesBelow(GameDir);
+  const std::size_t requestsBefore = Files.Requests().size();
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, AlreadyDownloadingText);
+  EXPECT_EQ(Window.Boxes[0].Caption, "Ошибка!");
+  EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
+  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_TRUE(Window.Log.empty());
+  EXPECT_EQ(Window.Counter, EmptyCounterText);
+  // The first run's files are where it left them: its temporary file (which it may still be
+  // writing), its lock file and the files it has put in place, whole.
+  EXPECT_EQ(Files.Requests().size(), requestsBefore);
+  EXPECT_EQ(FilesBelow(GameDir), before);
+  for (int i = 0; i < Held; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+  EXPECT_EQ(TemporaryFiles().size(), 1u);
+  EXPECT_TRUE(fs::exists(testsupport::PathOf(DownloadLockPath(testsupport::TextOf(GameDir)))));
+}
+
+TEST_F(DownloadInterrupted, ARunKilledMidBodyLeavesItsTemporaryFileAndTheNextRunRemovesIt) {
+  StartChild();
+  Child->Kill();
+  // Nothing tidied up after the crash.
+  const std::vector<fs::path> left = TemporaryFiles();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_GT(fs::file_size(left[0]), 0u);
+  // The hold ended with the process.
+  EXPECT_TRUE(platform::FileLock::TryTake(DownloadLockPath(testsupport::TextOf(GameDir))));
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1))
+      << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+  // Only the list's files: no temporary file, no lock file.
+  std::set<std::string> expected;
+  for (int i = 0; i < GameFilesCount; ++i) {
+    EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+    expected.insert(fs::relative(Path(i), GameDir).string());
+  }
+  EXPECT_EQ(FilesBelow(GameDir), expected);
+}
