@@ -992,7 +992,8 @@ TEST_F(Download, RemovesOnlyTheTemporaryFilesAnInterruptedRunLeftInTheListsFolde
   // What is the player's, however alike: other names, other places, a folder.
   const std::vector<fs::path> players = {
       besideEntry(0, "argo-2.25_fixed.jar.tmp"),
-      besideEntry(0, ".argo-2.25_fixed.jar.0123456789ABCDEF.tmp"),
+      // Capital digits; other ones than the leftover's, for Windows does not tell case apart.
+      besideEntry(0, ".argo-2.25_fixed.jar.ABCDEF0123456789.tmp"),
       besideEntry(0, ".argo-2.25_fixed.jar." + hex + ".tmp.keep"),
       besideEntry(0, ".notes.txt." + hex + ".tmp"),
       GameDir / "saves" / ("." + std::string(GameFileLogName(0)) + "." + hex + ".tmp"),
