@@ -99,16 +99,23 @@ std::string ArchiveUnreadableText(std::string_view archive, const std::string& r
   return "Файл нельзя проверить: архив " + std::string(archive) + " не читается. " + reason;
 }
 
-std::string ArchiveDamagedText(std::string_view archive, const std::string& reason) {
-  return "Файл нельзя проверить: архив " + std::string(archive) + " повреждён: " + reason;
+std::string ArchiveDamagedText(std::string_view archive, const std::string& detail) {
+  return "Файл нельзя проверить: архив " + std::string(archive) + " повреждён (" + detail + ")";
 }
 
 std::string ArchiveLacksText(std::string_view archive, std::string_view native) {
   return "Файл нельзя проверить: в архиве " + std::string(archive) + " нет " + std::string(native);
 }
 
-std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason) {
-  return "Архив " + std::string(archive) + " повреждён: " + reason;
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& detail) {
+  return "Архив " + std::string(archive) + " повреждён (" + detail + ")";
+}
+
+std::string ZipDamagedText(const std::string& detail) { return "Архив повреждён (" + detail + ")"; }
+
+std::string DirectoryTooLargeText(std::uint64_t size, std::uint64_t limit) {
+  return "оглавление zip занимает " + BytesText(size) + ", а допустимо не больше " +
+         std::to_string(limit);
 }
 
 std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native) {
@@ -156,20 +163,12 @@ std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stor
   return member + " хранится в " + BytesText(stored) + ", а заявляет " + std::to_string(declared);
 }
 
-std::string InflateStartFailedText(const std::string& member) {
-  return "не удалось начать распаковку " + member;
-}
-
 std::string InflatesToMoreText(const std::string& member, std::uint64_t declared) {
   return member + " распаковывается в большее, чем заявленные " + BytesText(declared);
 }
 
 std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage) {
   return "сжатые данные " + member + " повреждены: " + zlibMessage;
-}
-
-std::string InflateNoMemoryText(const std::string& member) {
-  return "не хватает памяти, чтобы распаковать " + member;
 }
 
 std::string DeflateCutShortText(const std::string& member) {

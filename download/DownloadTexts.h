@@ -17,6 +17,13 @@ inline constexpr const char* UnpackFailedTextPrefix = "Не удалось ра�
 inline constexpr const char* FailedCaption = "Ошибка!";
 inline constexpr const char* LogLinePrefix = "Скачан ";
 inline constexpr const char* UnpackedLinePrefix = "Распакован ";
+// Another launcher holds the game folder for its own download.
+inline constexpr const char* AlreadyDownloadingText =
+    "Игра уже скачивается в другом окне лаунчера. Дождитесь конца той загрузки и попробуйте "
+    "снова";
+// The game folder could not be held for the download; the system's reason follows on the next
+// line.
+inline constexpr const char* LockFailedTextPrefix = "Не удалось начать загрузку в папку игры";
 
 // ---- The HTTP client ----
 std::string NotHttpUrlText(const std::string& url);
@@ -53,19 +60,25 @@ std::string NativeBytesDifferText(const std::string& place, std::uint64_t firstB
 // Why a native library cannot be checked against its archive in the game folder.
 std::string ArchiveMissingText(std::string_view archive);
 std::string ArchiveUnreadableText(std::string_view archive, const std::string& reason);
-std::string ArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string ArchiveDamagedText(std::string_view archive, const std::string& detail);
 std::string ArchiveLacksText(std::string_view archive, std::string_view native);
 
 // Why a native library cannot be unpacked from its archive in the game folder.
-std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& detail);
 std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native);
 
-// ---- The reasons a zip archive cannot be read; member names come quoted ----
+// ---- A zip archive that cannot give a member ----
+// What the player reads: the archive is damaged (fetching it again is the cure), with the
+// detail below in brackets.
+std::string ZipDamagedText(const std::string& detail);
+// The details; member names come quoted.
 inline constexpr const char* NoZipDirectoryReason =
     "в конце нет оглавления zip: это не архив zip, или он обрезан";
 inline constexpr const char* Zip64ArchiveReason = "архивы ZIP64 не поддерживаются";
 inline constexpr const char* SeveralDisksReason = "архивы на нескольких дисках не поддерживаются";
 inline constexpr const char* DirectoryOutsideReason = "оглавление zip лежит за пределами архива";
+inline constexpr const char* ArchiveShrankReason = "архив стал короче, пока его читали";
+std::string DirectoryTooLargeText(std::uint64_t size, std::uint64_t limit);
 std::string DirectoryEntryDamagedText(int entry);
 std::string DirectoryEntryOverrunText(int entry);
 std::string Zip64MemberText(const std::string& member);
@@ -78,11 +91,9 @@ std::string MemberHeaderMismatchText(const std::string& member);
 std::string MemberDataOverrunText(const std::string& member);
 std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stored,
                                    std::uint64_t declared);
-std::string InflateStartFailedText(const std::string& member);
 std::string InflatesToMoreText(const std::string& member, std::uint64_t declared);
 // zlib's own words follow, as it gives them.
 std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage);
-std::string InflateNoMemoryText(const std::string& member);
 std::string DeflateCutShortText(const std::string& member);
 std::string InflatesToLessText(const std::string& member, std::uint64_t produced,
                                std::uint64_t declared);

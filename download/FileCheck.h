@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "download/Manifest.h"
+#include "download/NativeArchive.h"
 #include "download/Sha1.h"
 
 // What the bytes of one game file must be before the file may replace anything: the files come
@@ -62,11 +63,6 @@ inline constexpr const char* VerifyGameFilesSetting = "VerifyGameFiles";
 // was there; after both have been looked at, a std::runtime_error names every refused value.
 void ApplyCheckSettings(const std::optional<std::string>& clientSha1,
                         const std::optional<std::string>& verifyGameFiles);
-
-// The most a natives archive on disk, and a native library in it, may have for the check to
-// read them; the real ones are well under a megabyte each.
-inline constexpr std::size_t MaxNativesArchiveSize = 64 << 20;
-inline constexpr std::size_t MaxNativeLibrarySize = 64 << 20;
 
 // Follows the bytes of one fetched file as they arrive and says, once all are in, whether they
 // are the expected ones. Every refusal is a std::runtime_error whose message, fit to be shown,

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +27,9 @@
 #include "anim/HandOff.h"
 #include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
+#include "download/FileSaver.h"
 #include "download/Manifest.h"
+#include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
@@ -104,6 +108,13 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 // unpacks them from their archives (Linux).
 constexpr bool NativesFetched =
     GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
+
+// How many entries this system's list fetches from a server.
+int FetchedCount() {
+  int count = 0;
+  for (int i = 0; i < GameFilesCount; ++i) count += IsUnpacked(i) ? 0 : 1;
+  return count;
+}
 
 // The request target of a fetched entry; for an unpacked one, a name no server is asked for.
 std::string Target(int index) {
@@ -201,7 +212,8 @@ class Download : public ::testing::Test {
   // The run ended at entry failed with the error box, the button usable again, the window
   // left as the last saved file made it, and nothing of entry failed on disk. fetched: the
   // failed entry was asked for (a native library whose archive cannot be read is not).
-  // fetchedAhead: the file failed once fetched, so the next may have been asked for meanwhile.
+  // fetchedAhead: the file failed once handed to the saver, so the files the saver may hold
+  // after it, and the one after those, may have been asked for meanwhile.
   void ExpectEndedAt(int failed, const std::string& reasonPart,
                      const std::string& version = "1.6.2", bool fetched = true,
                      bool fetchedAhead = false) {
@@ -237,8 +249,8 @@ class Download : public ::testing::Test {
     int fetchedBefore = 0;
     for (int i = 0; i < failed; ++i) fetchedBefore += IsUnpacked(i) ? 0 : 1;
     if (fetchedAhead) {
-      EXPECT_GE(requests, fetchedBefore + 1);
-      EXPECT_LE(requests, fetchedBefore + 3);
+      EXPECT_GE(requests, std::min(fetchedBefore + 1, FetchedCount()));
+      EXPECT_LE(requests, fetchedBefore + 1 + static_cast<int>(FileSaver::MostWaiting));
     } else {
       EXPECT_EQ(requests, fetchedBefore + (fetched ? 1 : 0));
     }
@@ -531,23 +543,20 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
   files[6] = testsupport::MixedBytes(3 * 1024 * 1024, 6);
   SetServed(files);
   PlaceOldFile(6);
-  const platform::WriteFaults faults = GetParam().Faults;
-  const testsupport::WriteFaultGuard offAfterwards({});
-  // A flush that fails fails for that file only once the files before it are in.
-  Window.OnLogLine = [&](const std::string& line) {
-    if (line == "Скачан " + std::string(GameFileLogName(5))) platform::SetWriteFaults(faults);
-  };
-  if (faults.DiskFullAfter) platform::SetWriteFaults(faults);
+  platform::WriteFaults faults = GetParam().Faults;
+  // The flush of entry 6's file fails, and no other.
+  if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(6));
+  const testsupport::WriteFaultGuard guard(faults);
   Run("1.6.2");
   ExpectOldFileKeptAndTakeItAway(6);
   ExpectEndedAt(6, platform::WriteFailedText(testsupport::TextOf(Path(6)), ""), "1.6.2", true,
-                /*fetchedAhead=*/faults.FlushFails);
+                /*fetchedAhead=*/faults.FlushFailsFor.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DownloadDiskTrouble,
     ::testing::Values(DiskTrouble{"DiskFullMidBody", {.DiskFullAfter = 2 * 1024 * 1024}},
-                      DiskTrouble{"FlushFails", {.FlushFails = true}}),
+                      DiskTrouble{"FlushFails", {.FlushFailsFor = ""}}),
     [](const ::testing::TestParamInfo<DiskTrouble>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -939,4 +948,168 @@ TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+}
+
+// The order of the flushes, shown by a disk whose flush fails for one file: that file never
+// takes its name (its flush comes before its rename), the files before it are in place and
+// reported, and the box waits for it (every flush comes before the box). The disk is slow, so
+// that files wait in the saver and are flushed together.
+class DownloadFlushOrder : public Download, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadFlushOrder, AFileTakesItsNameOnlyOnceFlushedAndTheBoxWaitsForEveryFlush) {
+  const int failing = GetParam();
+  PlaceOldFile(failing);
+  const testsupport::WriteFaultGuard faults(
+      {.FlushFailsFor = testsupport::TextOf(Path(failing)), .FlushDelay = 15ms});
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(failing);
+  ExpectEndedAt(failing, platform::WriteFailedText(testsupport::TextOf(Path(failing)), ""), "1.6.2",
+                /*fetched=*/!IsUnpacked(failing), /*fetchedAhead=*/!IsUnpacked(failing));
+  // The box came after the last line, once every flush had been waited for.
+  ASSERT_FALSE(Window.Events.empty());
+  EXPECT_EQ(Window.Events.back(), "enable:0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DownloadFlushOrder,
+                         ::testing::Values(0, 9, ClientIndex, GameFilesCount - 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Entry" + std::to_string(info.param);
+                         });
+
+TEST_F(Download, RemovesOnlyTheTemporaryFilesAnInterruptedRunLeftInTheListsFolders) {
+  const std::string hex = "0123456789abcdef";
+  const auto besideEntry = [this](int index, const std::string& name) {
+    return Path(index).parent_path() / testsupport::PathOf(name);
+  };
+  const auto temporaryOf = [&](int index, const std::string& digits) {
+    return besideEntry(index, "." + std::string(GameFileLogName(index)) + "." + digits + ".tmp");
+  };
+  // What a crash left: a temporary file of a library, of the client, and of a native library
+  // (in the natives folder of the version the run is for).
+  const std::vector<fs::path> leftovers = {temporaryOf(0, hex), temporaryOf(8, "fedcba9876543210"),
+                                           temporaryOf(ClientIndex, hex),
+                                           temporaryOf(GameFilesCount - 1, hex)};
+  // What is the player's, however alike: other names, other places, a folder.
+  const std::vector<fs::path> players = {
+      besideEntry(0, "argo-2.25_fixed.jar.tmp"),
+      // Capital digits; other ones than the leftover's, for Windows does not tell case apart.
+      besideEntry(0, ".argo-2.25_fixed.jar.ABCDEF0123456789.tmp"),
+      besideEntry(0, ".argo-2.25_fixed.jar." + hex + ".tmp.keep"),
+      besideEntry(0, ".notes.txt." + hex + ".tmp"),
+      GameDir / "saves" / ("." + std::string(GameFileLogName(0)) + "." + hex + ".tmp"),
+      GameDir / "versions/1.5.2/1.5.2-natives" /
+          ("." + std::string(GameFileLogName(GameFilesCount - 1)) + "." + hex + ".tmp"),
+  };
+  for (const fs::path& file : leftovers) WriteFile(file, "half a file");
+  for (const fs::path& file : players) WriteFile(file, "the player's");
+  const fs::path folderAlike = temporaryOf(1, hex);
+  fs::create_directories(folderAlike);
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
+  for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : players) EXPECT_EQ(ReadFile(file), "the player's") << file;
+  EXPECT_TRUE(fs::is_directory(folderAlike));
+}
+
+// A download run in a child process, held up in the middle of a body: its temporary file is on
+// disk and it holds the game folder.
+class DownloadInterrupted : public Download {
+ protected:
+  static constexpr int Held = 3;  // the entry whose body stops halfway
+  static constexpr std::size_t HeldSize = 3 * 1024 * 1024;
+  static constexpr std::size_t HeldUpTo = 2 * 1024 * 1024;  // what the server sends of it
+
+  void SetUp() override {
+    Download::SetUp();
+    // Larger than the client's piece, so that a piece reaches the disk before the body stops.
+    auto files = StandInFiles();
+    files[Held] = testsupport::MixedBytes(HeldSize, 3);
+    SetServed(files);
+    FilesScript = [this](const RecordedRequest& r) {
+      if (r.Target == Target(Held) && HeldUp++ == 0)
+        return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(HeldSize) +
+                                 "\r\n\r\n" + Served[Held].substr(0, HeldUpTo),
+                             ScriptedReply::Then::Stall};
+      return ServeGameFiles(r);
+    };
+  }
+
+  // Starts the child and waits until it is held up: the files before entry Held in place, and
+  // a piece of entry Held in its temporary file.
+  void StartChild() {
+    Child.emplace(
+        testsupport::ProgramBesideTests("kv_download_child"),
+        std::vector<std::string>{testsupport::TextOf(GameDir), Files.Url("/Minecraft.Download/"),
+                                 Natives.Url("/Snapshots/natives/"), "1.6.2"});
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto heldUp = [this] {
+      for (int i = 0; i < Held; ++i)
+        if (ReadFile(Path(i)) != Served[i]) return false;
+      const std::vector<fs::path> temporary = TemporaryFiles();
+      return temporary.size() == 1 && fs::file_size(temporary[0]) > 0;
+    };
+    while (!heldUp()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child never got to the body";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  // The temporary files beside entry Held's place.
+  std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> found;
+    const fs::path folder = Path(Held).parent_path();
+    if (!fs::is_directory(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (platform::IsTemporaryFileOf(testsupport::TextOf(entry.path().filename()),
+                                      GameFileLogName(Held)))
+        found.push_back(entry.path());
+    return found;
+  }
+
+  std::atomic<int> HeldUp{0};
+  std::optional<testsupport::ChildProcess> Child;
+};
+
+TEST_F(DownloadInterrupted, ASecondRunWhileTheFirstHoldsTheGameFolderGetsTheBoxAndTouchesNothing) {
+  StartChild();
+  const std::set<std::string> before = FilesBelow(GameDir);
+  const std::size_t requestsBefore = Files.Requests().size();
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, AlreadyDownloadingText);
+  EXPECT_EQ(Window.Boxes[0].Caption, "Ошибка!");
+  EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
+  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_TRUE(Window.Log.empty());
+  EXPECT_EQ(Window.Counter, EmptyCounterText);
+  // The first run's files are where it left them: its temporary file (which it may still be
+  // writing), its lock file and the files it has put in place, whole.
+  EXPECT_EQ(Files.Requests().size(), requestsBefore);
+  EXPECT_EQ(FilesBelow(GameDir), before);
+  for (int i = 0; i < Held; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+  EXPECT_EQ(TemporaryFiles().size(), 1u);
+  EXPECT_TRUE(fs::exists(testsupport::PathOf(DownloadLockPath(testsupport::TextOf(GameDir)))));
+}
+
+TEST_F(DownloadInterrupted, ARunKilledMidBodyLeavesItsTemporaryFileAndTheNextRunRemovesIt) {
+  StartChild();
+  Child->Kill();
+  // Nothing tidied up after the crash.
+  const std::vector<fs::path> left = TemporaryFiles();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_GT(fs::file_size(left[0]), 0u);
+  // The hold ended with the process.
+  EXPECT_TRUE(platform::FileLock::TryTake(DownloadLockPath(testsupport::TextOf(GameDir))));
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1))
+      << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+  // Only the list's files: no temporary file, no lock file.
+  std::set<std::string> expected;
+  for (int i = 0; i < GameFilesCount; ++i) {
+    EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+    expected.insert(fs::relative(Path(i), GameDir).string());
+  }
+  EXPECT_EQ(FilesBelow(GameDir), expected);
 }

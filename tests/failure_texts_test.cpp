@@ -137,7 +137,7 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
          return CheckOf(NativesFirstIndex, native, gameDir, "native");
        },
        "Файл нельзя проверить: архив " + std::string(GameFileLogName(JinputNativesArchive)) +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+           " повреждён (в конце нет оглавления zip: это не архив zip, или он обрезан)"},
       // The disk fills up through the file system's fault switch, with the system's own error.
       {"full disk",
        [&] {

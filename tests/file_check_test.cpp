@@ -193,16 +193,16 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
       {"missing", [] {}, cannot + "архива " + jinput + " нет в папке игры"},
       {"no zip archive", [&] { Place(JinputArchive, "<html>Moved</html>"); },
        cannot + "архив " + jinput +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+           " повреждён (в конце нет оглавления zip: это не архив zip, или он обрезан)"},
       {"cut short",
        [&] {
          const std::string whole = testfiles::NativesArchive(JinputArchive, NativeBytes);
          Place(JinputArchive, whole.substr(0, whole.size() / 2));
        },
        cannot + "архив " + jinput +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+           " повреждён (в конце нет оглавления zip: это не архив zip, или он обрезан)"},
       {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
-       cannot + "архив " + jinput + " повреждён: '" + dx8 + "' не проходит проверку CRC-32"},
+       cannot + "архив " + jinput + " повреждён ('" + dx8 + "' не проходит проверку CRC-32)"},
       {"without the library",
        [&] {
          Place(JinputArchive, testzip::Archive({{"another-library", NativeBytes(JinputDx8)}}));

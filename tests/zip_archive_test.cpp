@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -103,6 +104,41 @@ TEST(ZipArchive, ExtractsEachMemberStoredOrDeflatedByItsExactName) {
   const ZipArchive zip(buffer.View());
   for (const char* absent : {"LWJGL.DLL", "lwjgl.dl", "lwjgl.dll ", "MANIFEST.MF", "", "x.dll"})
     EXPECT_EQ(zip.Find(absent), nullptr) << absent;
+}
+
+TEST(ZipArchive, ReadsTheArchiveAndHandsTheMemberOnInBoundedPieces) {
+  // Members larger than any piece, stored and deflated, read through a reader that notes what
+  // is asked of it: no read, and no piece handed on, may take the archive or the member whole.
+  const std::vector<Member> members = {{"stored.dll", Mixed(3 << 20, 5), false},
+                                       {"deflated.dll", Repetitive(3 << 20)}};
+  const std::string archive = testzip::Archive(members);
+  std::size_t largestRead = 0;
+  std::uint64_t bytesRead = 0;
+  const ZipArchive zip(archive.size(), [&](std::uint64_t offset, char* buffer, std::size_t length) {
+    largestRead = std::max(largestRead, length);
+    const std::string_view piece = std::string_view(archive).substr(offset, length);
+    std::copy(piece.begin(), piece.end(), buffer);
+    bytesRead += piece.size();
+    return piece.size();
+  });
+  // The end record with the longest comment a zip may carry is the largest read there is.
+  const std::size_t mostAtOnce = std::max<std::size_t>(ZipArchive::PieceSize, 22 + 0xFFFF);
+  for (const Member& member : members) {
+    SCOPED_TRACE(member.Name);
+    const ZipEntry* entry = zip.Find(member.Name);
+    ASSERT_NE(entry, nullptr);
+    std::string content;
+    std::size_t largestPiece = 0;
+    zip.Extract(*entry, Limit, [&](std::string_view piece) {
+      largestPiece = std::max(largestPiece, piece.size());
+      content += piece;
+    });
+    EXPECT_TRUE(content == member.Content);
+    EXPECT_LE(largestPiece, ZipArchive::PieceSize);
+  }
+  EXPECT_LE(largestRead, mostAtOnce);
+  // Each member's data read once, and little besides.
+  EXPECT_LT(bytesRead, archive.size() + mostAtOnce);
 }
 
 TEST(ZipArchive, FindsTheDirectoryBehindAnArchiveComment) {
