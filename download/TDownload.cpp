@@ -76,7 +76,7 @@ bool TDownload::FetchAll() {
     if (!refusal.empty()) {
       if (WindowGone()) return false;
       Synchronize([this, &refusal] {
-        Window_.ShowMessage(refusal, FailedCaption, MessageIcon::Error);
+        Window_.ShowMessage(refusal, platform::ErrorCaption, MessageIcon::Error);
         Window_.EnableDownloadButton();
       });
       return false;
@@ -136,7 +136,7 @@ bool TDownload::FetchAll() {
   // The run ends here; what is saved stays, and the window keeps its height and log so the
   // user sees how far it got. The button must work again, or no retry is possible.
   Synchronize([this, &text] {
-    Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
+    Window_.ShowMessage(text, platform::ErrorCaption, MessageIcon::Error);
     Window_.EnableDownloadButton();
   });
   return false;
