@@ -126,7 +126,8 @@ std::string Target(int index) {
 
 // What the log shows for entry index once it is in place.
 std::string LineOf(int index) {
-  return (IsUnpacked(index) ? "Распакован " : "Скачан ") + std::string(GameFileLogName(index));
+  return (IsUnpacked(index) ? UnpackedLinePrefix : LogLinePrefix) +
+         std::string(GameFileLogName(index));
 }
 
 // The servers' files (and, for an unpacked native library, what its archive holds): the natives
@@ -220,12 +221,11 @@ class Download : public ::testing::Test {
     ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
     ASSERT_EQ(Window.Boxes.size(), 1u);
     const Box& box = Window.Boxes[0];
-    const std::string prefix =
-        (IsUnpacked(failed) ? "Не удалось распаковать " : "Не удалось скачать ") +
-        std::string(GameFileLogName(failed)) + "\n";
+    const std::string prefix = (IsUnpacked(failed) ? UnpackFailedTextPrefix : FailedTextPrefix) +
+                               std::string(GameFileLogName(failed)) + "\n";
     EXPECT_TRUE(box.Text.starts_with(prefix)) << box.Text;
     EXPECT_NE(box.Text.find(reasonPart), std::string::npos) << box.Text;
-    EXPECT_EQ(box.Caption, "Ошибка!");
+    EXPECT_EQ(box.Caption, platform::ErrorCaption);
     EXPECT_EQ(box.Icon, MessageIcon::Error);
     EXPECT_TRUE(Window.ButtonEnabled);
     EXPECT_TRUE(Window.Heights.empty()) << "no collapse after a failure";
@@ -366,15 +366,15 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   // then the collapse from 584 down to 406 with the button enabled just before the last height.
   ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Log[i], LineOf(i));
-  EXPECT_EQ(Window.Log[0], "Скачан argo-2.25_fixed.jar");
-  EXPECT_EQ(Window.Log.back(),
-            NativesFetched ? "Скачан jinput-wintab.dll" : "Распакован liblwjgl64.so");
+  EXPECT_EQ(Window.Log[0], LogLinePrefix + std::string("argo-2.25_fixed.jar"));
+  EXPECT_EQ(Window.Log.back(), NativesFetched ? LogLinePrefix + std::string("jinput-wintab.dll")
+                                              : UnpackedLinePrefix + std::string("liblwjgl64.so"));
   ASSERT_EQ(Window.Bars.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
   EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
-  EXPECT_EQ(Window.Boxes[0].Caption, "Успешно");
+  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
+  EXPECT_EQ(Window.Boxes[0].Caption, DoneCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Information);
   ASSERT_EQ(Window.Heights.size(), 179u);
   for (std::size_t i = 0; i < Window.Heights.size(); ++i)
@@ -451,14 +451,16 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailure,
     ::testing::ValuesIn(Fetched<FailingAnswer>(
         {FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                       "Сервер ответил: 301 Moved Permanently"},
-         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
-         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "Сервер ответил: 404 Not Found"},
+                       StatusRefusedText(301, "Moved Permanently")},
+         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n",
+                       StatusRefusedText(304, "Not Modified")},
+         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"),
+                       StatusRefusedText(404, "Not Found")},
          FailingAnswer{NativesFetched ? 27 : 17, HttpAnswer(500, "Internal Server Error", "oops"),
-                       "Сервер ответил: 500 Internal Server Error"},
+                       StatusRefusedText(500, "Internal Server Error")},
          FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
-                       "соединение закрыто до конца файла", ScriptedReply::Then::Close},
-         FailingAnswer{7, "", "время ожидания истекло", ScriptedReply::Then::Stall}})),
+                       ClosedEarlyReason, ScriptedReply::Then::Close},
+         FailingAnswer{7, "", TimedOutReason, ScriptedReply::Then::Stall}})),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
       return "Entry" + std::to_string(info.param.Index);
     });
@@ -468,7 +470,7 @@ TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
   fs::create_directories(Path(2) / "in the way");
   Run("1.6.2");
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать guava-14.0.jar\n"))
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("guava-14.0.jar\n")))
       << Window.Boxes[0].Text;
   EXPECT_EQ(Window.Log.size(), 2u);
   EXPECT_TRUE(Window.ButtonEnabled);
@@ -480,7 +482,8 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   fs::remove(GameDir);
   Run("1.6.2");
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"));
+  EXPECT_TRUE(
+      Window.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar\n")));
   EXPECT_TRUE(Window.Log.empty());
   EXPECT_EQ(Window.Counter, EmptyCounterText);
   EXPECT_FALSE(fs::exists(GameDir));
@@ -573,8 +576,7 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "Контрольная сумма не совпадает: ожидалась SHA-1 " + Sha1Hex(Sha1Of(expected)) +
-         ", получена " + Sha1Hex(Sha1Of(received));
+  return Sha1DiffersText(Sha1Hex(Sha1Of(expected)), Sha1Hex(Sha1Of(received)));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -644,15 +646,14 @@ INSTANTIATE_TEST_SUITE_P(
                                             "400\r\n" + std::string(1024, 'x') + "\r\n"};
                      },
                      [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
-         AlteredFile{
-             "LibraryCutShort", 12,
-             [](const std::string& f) {
-               return ScriptedReply{
-                   "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) + "\r\n\r\n" +
-                       f.substr(0, f.size() / 2),
-                   ScriptedReply::Then::Close};
-             },
-             [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
+         AlteredFile{"LibraryCutShort", 12,
+                     [](const std::string& f) {
+                       return ScriptedReply{
+                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
+                               "\r\n\r\n" + f.substr(0, f.size() / 2),
+                           ScriptedReply::Then::Close};
+                     },
+                     [](const std::string&) { return std::string(ClosedEarlyReason); }},
          AlteredFile{
              "NativeLibraryWithAChangedByte", 23,
              [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
@@ -758,15 +759,13 @@ INSTANTIATE_TEST_SUITE_P(
         FramedBody{"EmptyChecked", true,
                    [](const std::string&) { return ScriptedReply{OkAnswer("")}; }, nullptr,
                    [](const std::string& f) { return SizeDiffersText(f.size(), 0); }},
-        FramedBody{
-            "ShortUnchecked", false,
-            [](const std::string& f) {
-              return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
-                                       std::to_string(f.size() + 10) + "\r\n\r\n" + f,
-                                   ScriptedReply::Then::Close};
-            },
-            nullptr,
-            [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
+        FramedBody{"ShortUnchecked", false,
+                   [](const std::string& f) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
+                                              std::to_string(f.size() + 10) + "\r\n\r\n" + f,
+                                          ScriptedReply::Then::Close};
+                   },
+                   nullptr, [](const std::string&) { return std::string(ClosedEarlyReason); }},
         FramedBody{"LongChunkedChecked", true,
                    [](const std::string& f) { return ScriptedReply{Chunked(f + "!", 5)}; }, nullptr,
                    [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
@@ -809,6 +808,9 @@ struct ArchiveTrouble {
 
 void PrintTo(const ArchiveTrouble& row, std::ostream* out) { *out << row.Name; }
 
+// The words of a file's text up to the quote that opens its path.
+std::string UpToPath(const std::string& text) { return text.substr(0, text.find('\'') + 1); }
+
 }  // namespace
 
 class NativesArchiveTrouble : public Download,
@@ -846,7 +848,7 @@ void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
 // Another program takes the jinput natives archive away once the client is in.
 void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
   test.Window.OnLogLine = [&test](const std::string& line) {
-    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+    if (line == LogLinePrefix + std::string("1.6.2.jar")) fs::remove(test.Path(10));
   };
 }
 
@@ -904,13 +906,13 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
       ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
-                     "Не удалось прочитать '"},
+                     UpToPath(platform::ReadFailedText("", ""))},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
                        // A file where the natives folder belongs: nothing can go into it.
                        WriteFile(test.Path(19).parent_path(), "in the way");
                      },
-                     19, "Не удалось записать '", /*OldFile=*/false},
+                     19, UpToPath(platform::WriteFailedText("", "")), /*OldFile=*/false},
   };
 }
 
@@ -926,8 +928,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, NativesArchiveTrouble,
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
   Run(JobAsTheWindowMakesIt());
-  ExpectEndedAt(0, "Размер не совпадает: ожидалось 74953 байта, получено " +
-                       std::to_string(Served[0].size()));
+  ExpectEndedAt(0, SizeDiffersText(74953, Served[0].size()));
 }
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
@@ -946,7 +947,7 @@ TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   ApplyCheckSettings(std::nullopt, "0");
   Run(JobAsTheWindowMakesIt());
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
+  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
 }
 
@@ -1078,7 +1079,7 @@ TEST_F(DownloadInterrupted, ASecondRunWhileTheFirstHoldsTheGameFolderGetsTheBoxA
   Run("1.6.2");
   ASSERT_EQ(Window.Boxes.size(), 1u);
   EXPECT_EQ(Window.Boxes[0].Text, AlreadyDownloadingText);
-  EXPECT_EQ(Window.Boxes[0].Caption, "Ошибка!");
+  EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
   EXPECT_TRUE(Window.ButtonEnabled);
   EXPECT_TRUE(Window.Log.empty());

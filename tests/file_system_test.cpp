@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/PlatformTexts.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -81,13 +82,12 @@ TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
 
   const std::string missing = TextOf(folder / "missing" / "x.txt");
   const std::string intoMissing = ErrorOfWrite(PathOf(missing), "x");
-  EXPECT_TRUE(intoMissing.starts_with("Не удалось записать '" + missing + "': ")) << intoMissing;
-  EXPECT_GT(intoMissing.size(), ("Не удалось записать '" + missing + "': ").size())
-      << "no reason given";
+  EXPECT_TRUE(intoMissing.starts_with(platform::WriteFailedText(missing, ""))) << intoMissing;
+  EXPECT_GT(intoMissing.size(), platform::WriteFailedText(missing, "").size()) << "no reason given";
   EXPECT_FALSE(fs::exists(folder / "missing"));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
-  EXPECT_TRUE(onFolder.starts_with("Не удалось записать '" + TextOf(folder / "a-folder") + "': "))
+  EXPECT_TRUE(onFolder.starts_with(platform::WriteFailedText(TextOf(folder / "a-folder"), "")))
       << onFolder;
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
@@ -130,7 +130,7 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
   const fs::path folder = scratch.Root() / "files";
   const fs::path path = folder / "target.bin";
   WriteFile(path, "old content");
-  const std::string prefix = "Не удалось записать '" + TextOf(path) + "': ";
+  const std::string prefix = platform::WriteFailedText(TextOf(path), "");
   struct Row {
     const char* Name;
     platform::WriteFaults Faults;
@@ -239,8 +239,7 @@ TEST(FileSystemTest, ALockFileIsHeldByOneAtATimeAndGoesWithItsHolder) {
   // Where no lock file can be made, the system's reason says why.
   const std::string error =
       ErrorOf([&] { platform::FileLock::TryTake(scratch / "missing/.lock"); });
-  EXPECT_TRUE(error.starts_with("Не удалось записать '" + (scratch / "missing/.lock") + "': "))
-      << error;
+  EXPECT_TRUE(error.starts_with(platform::WriteFailedText(scratch / "missing/.lock", ""))) << error;
 }
 
 TEST(FileSystemTest, AReaderGivesAnyPieceOfTheFileAndNamesThePathWhenItCannot) {
@@ -262,7 +261,7 @@ TEST(FileSystemTest, AReaderGivesAnyPieceOfTheFileAndNamesThePathWhenItCannot) {
   for (const std::string& unreadable :
        {TextOf(path.parent_path() / "missing"), TextOf(path.parent_path())}) {
     const std::string error = ErrorOf([&] { platform::FileReader{unreadable}; });
-    EXPECT_TRUE(error.starts_with("Не удалось прочитать '" + unreadable + "': ")) << error;
+    EXPECT_TRUE(error.starts_with(platform::ReadFailedText(unreadable, ""))) << error;
   }
 }
 
@@ -280,13 +279,14 @@ TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCanno
   EXPECT_TRUE(platform::ReadFile(largePath, large.size()) == large);
   EXPECT_TRUE(platform::ReadFile(largePath, 4 * large.size()) == large);
 
-  EXPECT_EQ(ErrorOfRead(largePath, large.size() - 1),
-            "Не удалось прочитать '" + largePath + "': файл больше допустимых 3145732 байта");
+  EXPECT_EQ(
+      ErrorOfRead(largePath, large.size() - 1),
+      platform::ReadFailedText(largePath, platform::LargerThanAllowedReason(large.size() - 1)));
   // The system's own words say why the others cannot be read.
   for (const std::string& path : {TextOf(folder / "missing"), TextOf(folder / "a-folder")}) {
     const std::string error = ErrorOfRead(path, 100);
-    EXPECT_TRUE(error.starts_with("Не удалось прочитать '" + path + "': ")) << error;
-    EXPECT_GT(error.size(), ("Не удалось прочитать '" + path + "': ").size()) << "no reason given";
+    EXPECT_TRUE(error.starts_with(platform::ReadFailedText(path, ""))) << error;
+    EXPECT_GT(error.size(), platform::ReadFailedText(path, "").size()) << "no reason given";
   }
 }
 
