@@ -101,7 +101,7 @@ void TForm1::Button1Click() {
   View_.SetEnabled(Button1, false);
   const std::string version = View_.Text(ComboBox1);
   if (version.empty()) {
-    ShowMessage(NoVersionText, RefusalCaption, MessageIcon::Warning);
+    ShowMessage(NoVersionText, platform::ErrorCaption, MessageIcon::Warning);
     View_.SetEnabled(Button1, true);
     return;
   }
@@ -161,7 +161,7 @@ void TForm1::BitBtn1Click() {
 
   const InstallCheck check = CheckInstalled(GameDir, version);
   if (check != InstallCheck::Ready) {
-    ShowMessage(RefusalText(check), LaunchErrorCaption, MessageIcon::Error);
+    ShowMessage(RefusalText(check), platform::ErrorCaption, MessageIcon::Error);
     return;
   }
   const std::string classPath = CollectClassPath(GameDir, version);
@@ -171,7 +171,7 @@ void TForm1::BitBtn1Click() {
     LaunchGame(GameDir, javaFolder, minMemory, maxMemory, classPath, version, gameArguments, mode);
   } catch (const std::runtime_error& error) {
     // A Java program that cannot be started: no other part of the system would say so.
-    ShowMessage(error.what(), LaunchErrorCaption, MessageIcon::Error);
+    ShowMessage(error.what(), platform::ErrorCaption, MessageIcon::Error);
   }
 }
 

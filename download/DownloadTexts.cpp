@@ -19,6 +19,17 @@ std::string SettingHolds(const std::string& setting, const std::string& value) {
 
 }  // namespace
 
+const char* const DoneText = "Загрузка завершена";
+const char* const DoneCaption = "Успешно";
+const char* const FailedTextPrefix = "Не удалось скачать ";
+const char* const UnpackFailedTextPrefix = "Не удалось распаковать ";
+const char* const LogLinePrefix = "Скачан ";
+const char* const UnpackedLinePrefix = "Распакован ";
+const char* const AlreadyDownloadingText =
+    "Игра уже скачивается в другом окне лаунчера. Дождитесь конца той загрузки и попробуйте "
+    "снова";
+const char* const LockFailedTextPrefix = "Не удалось начать загрузку в папку игры";
+
 std::string NotHttpUrlText(const std::string& url) {
   return "Адрес не начинается с http://: " + url;
 }
@@ -30,6 +41,8 @@ std::string BlankInUrlText(const std::string& url) {
 std::string BadPortText(const std::string& url) { return "Неверный порт в адресе: " + url; }
 
 std::string NoHostText(const std::string& url) { return "В адресе нет имени сервера: " + url; }
+
+const char* const DownloadStoppedText = "Загрузка остановлена";
 
 std::string ServerNotFoundText(const std::string& host, const std::string& reason) {
   return "Не удалось найти сервер " + host + ": " + reason;
@@ -55,6 +68,12 @@ std::string BodyPassedLimitText(std::uint64_t limit) {
 std::string StatusRefusedText(unsigned status, const std::string& reasonPhrase) {
   return "Сервер ответил: " + std::to_string(status) + " " + reasonPhrase;
 }
+
+const char* const TimedOutReason = "время ожидания истекло";
+const char* const ClosedEarlyReason = "соединение закрыто до конца файла";
+const char* const ClosedWithoutAnswerReason = "сервер закрыл соединение, не ответив";
+const char* const NameNotFoundReason = "такого имени нет";
+const char* const NameServerSilentReason = "сервер имён не ответил, имя пока не найдено";
 
 std::string SizeDiffersText(std::uint64_t expected, std::uint64_t received) {
   return "Размер не совпадает: ожидалось " + BytesText(expected) + ", получено " +
@@ -99,20 +118,34 @@ std::string ArchiveUnreadableText(std::string_view archive, const std::string& r
   return "Файл нельзя проверить: архив " + std::string(archive) + " не читается. " + reason;
 }
 
-std::string ArchiveDamagedText(std::string_view archive, const std::string& reason) {
-  return "Файл нельзя проверить: архив " + std::string(archive) + " повреждён: " + reason;
+std::string ArchiveDamagedText(std::string_view archive, const std::string& detail) {
+  return "Файл нельзя проверить: архив " + std::string(archive) + " повреждён (" + detail + ")";
 }
 
 std::string ArchiveLacksText(std::string_view archive, std::string_view native) {
   return "Файл нельзя проверить: в архиве " + std::string(archive) + " нет " + std::string(native);
 }
 
-std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason) {
-  return "Архив " + std::string(archive) + " повреждён: " + reason;
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& detail) {
+  return "Архив " + std::string(archive) + " повреждён (" + detail + ")";
 }
 
 std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native) {
   return "В архиве " + std::string(archive) + " нет " + std::string(native);
+}
+
+std::string ZipDamagedText(const std::string& detail) { return "Архив повреждён (" + detail + ")"; }
+
+const char* const NoZipDirectoryReason =
+    "в конце нет оглавления zip: это не архив zip, или он обрезан";
+const char* const Zip64ArchiveReason = "архивы ZIP64 не поддерживаются";
+const char* const SeveralDisksReason = "архивы на нескольких дисках не поддерживаются";
+const char* const DirectoryOutsideReason = "оглавление zip лежит за пределами архива";
+const char* const ArchiveShrankReason = "архив стал короче, пока его читали";
+
+std::string DirectoryTooLargeText(std::uint64_t size, std::uint64_t limit) {
+  return "оглавление zip занимает " + BytesText(size) + ", а допустимо не больше " +
+         std::to_string(limit);
 }
 
 std::string DirectoryEntryDamagedText(int entry) {
@@ -156,20 +189,12 @@ std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stor
   return member + " хранится в " + BytesText(stored) + ", а заявляет " + std::to_string(declared);
 }
 
-std::string InflateStartFailedText(const std::string& member) {
-  return "не удалось начать распаковку " + member;
-}
-
 std::string InflatesToMoreText(const std::string& member, std::uint64_t declared) {
   return member + " распаковывается в большее, чем заявленные " + BytesText(declared);
 }
 
 std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage) {
   return "сжатые данные " + member + " повреждены: " + zlibMessage;
-}
-
-std::string InflateNoMemoryText(const std::string& member) {
-  return "не хватает памяти, чтобы распаковать " + member;
 }
 
 std::string DeflateCutShortText(const std::string& member) {

@@ -4,26 +4,34 @@
 // run, and the reasons a file was not fetched, not accepted or not checked, with their figures.
 // Status lines, file names, URLs, sums and sizes go in as they are. A reason ends without a
 // full stop: the box of a failed run shows it on its own line under the file's name.
+// download/DownloadTexts.cpp holds their words, in the order of this list. The caption of a
+// failed run is the one every layer shows, platform::ErrorCaption.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/PlatformTexts.h"
+
 // ---- The boxes of a run ----
-inline constexpr const char* DoneText = "Загрузка завершена";
-inline constexpr const char* DoneCaption = "Успешно";
-inline constexpr const char* FailedTextPrefix = "Не удалось скачать ";
-inline constexpr const char* UnpackFailedTextPrefix = "Не удалось распаковать ";
-inline constexpr const char* FailedCaption = "Ошибка!";
-inline constexpr const char* LogLinePrefix = "Скачан ";
-inline constexpr const char* UnpackedLinePrefix = "Распакован ";
+extern const char* const DoneText;
+extern const char* const DoneCaption;
+extern const char* const FailedTextPrefix;
+extern const char* const UnpackFailedTextPrefix;
+extern const char* const LogLinePrefix;
+extern const char* const UnpackedLinePrefix;
+// Another launcher holds the game folder for its own download.
+extern const char* const AlreadyDownloadingText;
+// The game folder could not be held for the download; the system's reason follows on the next
+// line.
+extern const char* const LockFailedTextPrefix;
 
 // ---- The HTTP client ----
 std::string NotHttpUrlText(const std::string& url);
 std::string BlankInUrlText(const std::string& url);
 std::string BadPortText(const std::string& url);
 std::string NoHostText(const std::string& url);
-inline constexpr const char* DownloadStoppedText = "Загрузка остановлена";
+extern const char* const DownloadStoppedText;
 // host and server ("host:port") as the URL names them; reason is one of the reasons below or
 // the system's own text.
 std::string ServerNotFoundText(const std::string& host, const std::string& reason);
@@ -34,11 +42,11 @@ std::string BodyAnnouncedTooLongText(std::uint64_t announced, std::uint64_t limi
 std::string BodyPassedLimitText(std::uint64_t limit);
 // Any status outside 2xx, with the status line's reason phrase as the server sent it.
 std::string StatusRefusedText(unsigned status, const std::string& reasonPhrase);
-inline constexpr const char* TimedOutReason = "время ожидания истекло";
-inline constexpr const char* ClosedEarlyReason = "соединение закрыто до конца файла";
-inline constexpr const char* ClosedWithoutAnswerReason = "сервер закрыл соединение, не ответив";
-inline constexpr const char* NameNotFoundReason = "такого имени нет";
-inline constexpr const char* NameServerSilentReason = "сервер имён не ответил, имя пока не найдено";
+extern const char* const TimedOutReason;
+extern const char* const ClosedEarlyReason;
+extern const char* const ClosedWithoutAnswerReason;
+extern const char* const NameNotFoundReason;
+extern const char* const NameServerSilentReason;
 
 // ---- The checks of a fetched file ----
 std::string SizeDiffersText(std::uint64_t expected, std::uint64_t received);
@@ -53,19 +61,24 @@ std::string NativeBytesDifferText(const std::string& place, std::uint64_t firstB
 // Why a native library cannot be checked against its archive in the game folder.
 std::string ArchiveMissingText(std::string_view archive);
 std::string ArchiveUnreadableText(std::string_view archive, const std::string& reason);
-std::string ArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string ArchiveDamagedText(std::string_view archive, const std::string& detail);
 std::string ArchiveLacksText(std::string_view archive, std::string_view native);
 
 // Why a native library cannot be unpacked from its archive in the game folder.
-std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& reason);
+std::string UnpackArchiveDamagedText(std::string_view archive, const std::string& detail);
 std::string UnpackArchiveLacksText(std::string_view archive, std::string_view native);
 
-// ---- The reasons a zip archive cannot be read; member names come quoted ----
-inline constexpr const char* NoZipDirectoryReason =
-    "в конце нет оглавления zip: это не архив zip, или он обрезан";
-inline constexpr const char* Zip64ArchiveReason = "архивы ZIP64 не поддерживаются";
-inline constexpr const char* SeveralDisksReason = "архивы на нескольких дисках не поддерживаются";
-inline constexpr const char* DirectoryOutsideReason = "оглавление zip лежит за пределами архива";
+// ---- A zip archive that cannot give a member ----
+// What the player reads: the archive is damaged (fetching it again is the cure), with the
+// detail below in brackets.
+std::string ZipDamagedText(const std::string& detail);
+// The details; member names come quoted.
+extern const char* const NoZipDirectoryReason;
+extern const char* const Zip64ArchiveReason;
+extern const char* const SeveralDisksReason;
+extern const char* const DirectoryOutsideReason;
+extern const char* const ArchiveShrankReason;
+std::string DirectoryTooLargeText(std::uint64_t size, std::uint64_t limit);
 std::string DirectoryEntryDamagedText(int entry);
 std::string DirectoryEntryOverrunText(int entry);
 std::string Zip64MemberText(const std::string& member);
@@ -78,11 +91,9 @@ std::string MemberHeaderMismatchText(const std::string& member);
 std::string MemberDataOverrunText(const std::string& member);
 std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stored,
                                    std::uint64_t declared);
-std::string InflateStartFailedText(const std::string& member);
 std::string InflatesToMoreText(const std::string& member, std::uint64_t declared);
 // zlib's own words follow, as it gives them.
 std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage);
-std::string InflateNoMemoryText(const std::string& member);
 std::string DeflateCutShortText(const std::string& member);
 std::string InflatesToLessText(const std::string& member, std::uint64_t produced,
                                std::uint64_t declared);

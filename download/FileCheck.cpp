@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
-#include "download/ZipArchive.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -17,24 +16,21 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
   const std::string archivePath = GameFileLocalPath(archiveIndex, gameDir, version);
   const std::string_view archiveName = GameFileLogName(archiveIndex);
   if (!platform::IsFile(archivePath)) Refuse(ArchiveMissingText(archiveName));
-  std::string bytes;
-  try {
-    bytes = platform::ReadFile(archivePath, MaxNativesArchiveSize);
-  } catch (const std::runtime_error& error) {
-    Refuse(ArchiveUnreadableText(archiveName, error.what()));
-  }
-  bool found = false;
   std::string library;
   try {
-    const ZipArchive archive(bytes);
-    if (const ZipEntry* entry = archive.Find(native)) {
-      found = true;
-      library = archive.Extract(*entry, MaxNativeLibrarySize);
+    ReadNativeFromArchive(archivePath, native,
+                          [&library](std::string_view piece) { library += piece; });
+  } catch (const NativeArchiveError& error) {
+    switch (error.What) {
+      case NativeArchiveError::Kind::Unreadable:
+        Refuse(ArchiveUnreadableText(archiveName, error.Detail));
+      case NativeArchiveError::Kind::Damaged:
+        Refuse(ArchiveDamagedText(archiveName, error.Detail));
+      case NativeArchiveError::Kind::Lacks:
+        Refuse(ArchiveLacksText(archiveName, native));
     }
-  } catch (const std::runtime_error& error) {
-    Refuse(ArchiveDamagedText(archiveName, error.what()));
+    throw;
   }
-  if (!found) Refuse(ArchiveLacksText(archiveName, native));
   return library;
 }
 

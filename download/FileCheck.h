@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "download/Manifest.h"
+#include "download/NativeArchive.h"
 #include "platform/Sha1.h"
 
 // What the bytes of one game file must be before the file may replace anything: the files come
@@ -45,11 +46,6 @@ constexpr FileChecks PublishedFileChecks() {
 // files of their own put those files' checks here before the window is made, even from a
 // constructor of their own that runs before the program starts.
 extern FileChecks GameFileChecks;
-
-// The most a natives archive on disk, and a native library in it, may have for the check to
-// read them; the real ones are well under a megabyte each.
-inline constexpr std::size_t MaxNativesArchiveSize = 64 << 20;
-inline constexpr std::size_t MaxNativeLibrarySize = 64 << 20;
 
 // Follows the bytes of one fetched file as they arrive and says, once all are in, whether they
 // are the expected ones. Every refusal is a std::runtime_error whose message, fit to be shown,

@@ -16,9 +16,7 @@ FileSaver::~FileSaver() {
 void FileSaver::Save(int index, platform::AtomicFileWriter file) {
   {
     std::unique_lock lock(Lock_);
-    // One file in the saver's hands at a time: the next fetch overlaps its flush, no more, so
-    // a file that cannot be saved ends the run before further requests go out.
-    Changed_.wait(lock, [this] { return Failure_ || (Queue_.empty() && !Busy_); });
+    Changed_.wait(lock, [this] { return Failure_ || Queue_.size() + InHand_ < MostWaiting; });
     ThrowIfFailedLocked();
     Queue_.emplace_back(index, std::move(file));
   }
@@ -27,7 +25,7 @@ void FileSaver::Save(int index, platform::AtomicFileWriter file) {
 
 void FileSaver::Finish() {
   std::unique_lock lock(Lock_);
-  Changed_.wait(lock, [this] { return Failure_ || (Queue_.empty() && !Busy_); });
+  Changed_.wait(lock, [this] { return Failure_ || (Queue_.empty() && InHand_ == 0); });
   ThrowIfFailedLocked();
 }
 
@@ -50,24 +48,49 @@ void FileSaver::Run() {
   for (;;) {
     Changed_.wait(lock, [this] { return Stopping_ || (!Queue_.empty() && !Failure_); });
     if (Stopping_) return;
-    auto [index, file] = std::move(Queue_.front());
-    Queue_.pop_front();
-    Busy_ = true;
+    std::deque<std::pair<int, platform::AtomicFileWriter>> batch;
+    batch.swap(Queue_);
+    InHand_ = batch.size();
     lock.unlock();
-    std::exception_ptr failure;
-    try {
-      file.Commit();
-      Saved_(index);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    // Save may hand over more while these are flushed: it waits only once MostWaiting are.
+    Changed_.notify_all();
+    auto failure = PutInPlace(batch);
+    batch.clear();  // a file after a failed one goes, with its temporary file
     lock.lock();
-    Busy_ = false;
+    InHand_ = 0;
     if (failure) {
-      Failure_.emplace(index, failure);
+      Failure_ = std::move(failure);
       // Nothing after a file that failed is put in place.
       Queue_.clear();
     }
     Changed_.notify_all();
   }
+}
+
+std::optional<std::pair<int, std::exception_ptr>> FileSaver::PutInPlace(
+    std::deque<std::pair<int, platform::AtomicFileWriter>>& batch) {
+  // All flushed first: the disk has been writing each file since its pieces came, so the
+  // first flush waits for the disk and the others mostly find their work done. Then the names,
+  // in order; a file whose flush failed and every file after it keep none.
+  std::size_t flushed = 0;
+  std::exception_ptr failure;
+  for (; flushed < batch.size(); ++flushed) {
+    try {
+      batch[flushed].second.Flush();
+    } catch (...) {
+      failure = std::current_exception();
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < flushed; ++i) {
+    auto& [index, file] = batch[i];
+    try {
+      file.Commit();
+      Saved_(index);
+    } catch (...) {
+      return std::pair{index, std::current_exception()};
+    }
+  }
+  if (failure) return std::pair{batch[flushed].first, failure};
+  return std::nullopt;
 }

@@ -13,13 +13,16 @@
 
 #include "platform/FileSystem.h"
 
-// Puts fetched files in place, one at a time and in the order they were handed over, on a
-// thread of its own: flushing one file to disk then overlaps fetching the next, where the
-// network would otherwise wait for the disk. Once a file is in place under its name, saved is
-// called with its index on the saver's thread.
+// Puts fetched files in place in the order they were handed over, on a thread of its own:
+// flushing files to disk then overlaps fetching the next ones, where the network would
+// otherwise wait for the disk. The files waiting when the saver comes to them are flushed
+// together, so that one wait for the disk serves them all; then each takes its name, in order,
+// and saved is called with its index on the saver's thread. A file takes its name only once
+// its own bytes are on the disk.
 //
-// A file that cannot be put in place stops the saver: the files handed over after it are
-// discarded, and Save, Finish and ThrowIfFailed raise SaveFailed for it from then on.
+// A file that cannot be put in place stops the saver: the files before it are put in place,
+// the files handed over after it are discarded, and Save, Finish and ThrowIfFailed raise
+// SaveFailed for it from then on.
 class FileSaver {
  public:
   struct SaveFailed : std::runtime_error {
@@ -27,14 +30,18 @@ class FileSaver {
     int Index;  // the file that could not be put in place
   };
 
+  // The most files handed over and not yet in place: fetching runs no further ahead of the
+  // disk, so a file that cannot be saved ends the run before more requests go out.
+  static constexpr std::size_t MostWaiting = 4;
+
   explicit FileSaver(std::function<void(int index)> saved);
   // Discards every file not yet in place, with its temporary file, and ends the thread.
   ~FileSaver();
   FileSaver(const FileSaver&) = delete;
   FileSaver& operator=(const FileSaver&) = delete;
 
-  // Hands over file, complete and checked, to be put in place, once the file handed over before
-  // it is in place.
+  // Hands over file, complete and checked, to be put in place; waits while MostWaiting files
+  // are not yet in place.
   void Save(int index, platform::AtomicFileWriter file);
   // Waits until every file handed over is in place and its saved call has returned.
   void Finish();
@@ -43,13 +50,16 @@ class FileSaver {
 
  private:
   void Run();
+  // Puts batch in place; the index of the file that failed, with its error, if one did.
+  std::optional<std::pair<int, std::exception_ptr>> PutInPlace(
+      std::deque<std::pair<int, platform::AtomicFileWriter>>& batch);
   void ThrowIfFailedLocked();
 
   std::function<void(int)> Saved_;
   std::mutex Lock_;
   std::condition_variable Changed_;
   std::deque<std::pair<int, platform::AtomicFileWriter>> Queue_;
-  bool Busy_ = false;  // a file is being put in place
+  std::size_t InHand_ = 0;  // files taken from the queue and not yet in place
   bool Stopping_ = false;
   std::optional<std::pair<int, std::exception_ptr>> Failure_;
   std::thread Thread_;  // last: starts once everything above is ready

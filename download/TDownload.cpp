@@ -8,8 +8,9 @@
 #include "anim/Collapse.h"
 #include "anim/HandOff.h"
 #include "download/FileSaver.h"
+#include "download/LeftoverFiles.h"
 #include "download/Manifest.h"
-#include "download/ZipArchive.h"
+#include "download/NativeArchive.h"
 #include "platform/FileSystem.h"
 #include "platform/ThreadPriority.h"
 
@@ -26,6 +27,10 @@ bool WindowGone() {
 }
 
 }  // namespace
+
+std::string DownloadLockPath(const std::string& gameDir) {
+  return gameDir + platform::PathSeparator + DownloadLockName;
+}
 
 int ProgressPercent(int index) {
   // Rounds index × 100 / LastIndex to the nearest whole number, halves up, in integers.
@@ -55,6 +60,32 @@ void TDownload::Execute() {
 }
 
 bool TDownload::FetchAll() {
+  // One download at a time in a game folder: two launchers writing the same files would each
+  // take the other's half-written files for litter. The hold lasts until the last file is in
+  // place, and the system ends it with the process. Without a game folder there is nothing to
+  // hold, and nothing will be written either: the first file fails as it would.
+  std::optional<platform::FileLock> gameFolderHold;
+  if (platform::IsFolder(Job_.GameDir)) {
+    std::string refusal;
+    try {
+      gameFolderHold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
+      if (!gameFolderHold) refusal = AlreadyDownloadingText;
+    } catch (const std::exception& error) {
+      refusal = LockFailedTextPrefix + std::string("\n") + error.what();
+    }
+    if (!refusal.empty()) {
+      if (WindowGone()) return false;
+      Synchronize([this, &refusal] {
+        Window_.ShowMessage(refusal, platform::ErrorCaption, MessageIcon::Error);
+        Window_.EnableDownloadButton();
+      });
+      return false;
+    }
+    // What an interrupted run left goes before anything new is written; no other run can be
+    // writing now.
+    RemoveLeftoverTemporaryFiles(Job_.GameDir, Job_.Version);
+  }
+
   // The client and its connections live for the fetching only: they are released before the
   // completion box, which may stay open for as long as the user likes.
   HttpClient client(Job_.Timeouts, WindowGone);
@@ -93,6 +124,8 @@ bool TDownload::FetchAll() {
     // An earlier file could not be put in place: that is where the run ended.
     failure.emplace(failed.Index, failed.what());
   }
+  // The last file is in place: another launcher may go ahead while the box is open.
+  gameFolderHold.reset();
   if (!failure) return true;
   if (WindowGone()) return false;
 
@@ -103,7 +136,7 @@ bool TDownload::FetchAll() {
   // The run ends here; what is saved stays, and the window keeps its height and log so the
   // user sees how far it got. The button must work again, or no retry is possible.
   Synchronize([this, &text] {
-    Window_.ShowMessage(text, FailedCaption, MessageIcon::Error);
+    Window_.ShowMessage(text, platform::ErrorCaption, MessageIcon::Error);
     Window_.EnableDownloadButton();
   });
   return false;
@@ -149,27 +182,25 @@ platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver
 }
 
 platform::AtomicFileWriter TDownload::Unpack(int index) {
-  // The archive lies in the game folder, fetched and checked earlier in the run. Only the
-  // library itself leaves it, found by its exact name at the archive's root: no other member,
-  // nothing with a folder in its name.
+  // The archive lies in the game folder, fetched and checked earlier in the run; the library
+  // goes from it to its temporary file piece by piece.
   const GameFile& library = GameFiles[index];
   const std::string archiveName(GameFileLogName(library.Archive));
-  const std::string bytes = platform::ReadFile(
-      GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version), MaxNativesArchiveSize);
-  std::string content;
-  bool found = false;
-  try {
-    const ZipArchive archive(bytes);
-    if (const ZipEntry* member = archive.Find(library.Stored)) {
-      found = true;
-      content = archive.Extract(*member, MaxNativeLibrarySize);
-    }
-  } catch (const std::runtime_error& error) {
-    throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.what()));
-  }
-  if (!found) throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
   platform::AtomicFileWriter file(GameFileLocalPath(index, Job_.GameDir, Job_.Version));
-  file.Write(content);
+  try {
+    ReadNativeFromArchive(GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version),
+                          library.Stored, [&file](std::string_view piece) { file.Write(piece); });
+  } catch (const NativeArchiveError& error) {
+    switch (error.What) {
+      case NativeArchiveError::Kind::Unreadable:
+        throw std::runtime_error(error.Detail);
+      case NativeArchiveError::Kind::Damaged:
+        throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.Detail));
+      case NativeArchiveError::Kind::Lacks:
+        throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
+    }
+    throw;
+  }
   return file;
 }
 

@@ -29,8 +29,10 @@ struct DownloadJob {
 // expected sum, size or archive as it arrives, saves each, reports each in the window's log,
 // bar and counter, shows the completion box and then shrinks the window back. A fetch, a check
 // or a write that fails ends the run at that file with an error box, and the download button
-// becomes usable again; a file that fails its check replaces nothing. Create it
-// self-disposing:
+// becomes usable again; a file that fails its check replaces nothing. A run holds the game
+// folder (DownloadLockName) for itself: while another run holds it, the run shows an error box
+// instead and touches nothing. Under the hold it first removes the temporary files an
+// interrupted run left in the folders of the list. Create it self-disposing:
 //
 //   TThread::Create<TDownload>(true, TThreadPriority::Lower, window, job);
 class TDownload : public TThread {
@@ -66,6 +68,11 @@ class TDownload : public TThread {
   DownloadWindow& Window_;
   const DownloadJob Job_;
 };
+
+// The lock file a run holds in the game folder from its first request until its last file is
+// in place; it is gone again once the run lets go.
+inline constexpr const char* DownloadLockName = ".kestorin-download.lock";
+std::string DownloadLockPath(const std::string& gameDir);
 
 // The bar's position after entry index: index × 100 / (the list's last index) rounded to the
 // nearest whole number, halves up, so the first file leaves it at 0 and the last brings it to

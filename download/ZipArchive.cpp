@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
@@ -49,13 +50,13 @@ std::uint32_t Read32(std::string_view bytes, std::size_t at) {
          static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
 }
 
-// True when the length bytes starting at offset lie inside a buffer of size bytes; written
-// so that no sum can wrap around.
-bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) {
+// True when the length bytes starting at offset lie inside the first size bytes; written so
+// that no sum can wrap around.
+bool Fits(std::uint64_t size, std::uint64_t offset, std::uint64_t length) {
   return offset <= size && length <= size - offset;
 }
 
-[[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
+[[noreturn]] void Fail(const std::string& detail) { throw ZipDamaged(detail); }
 
 std::string Quoted(std::string_view name) {
   std::string quoted = "'";
@@ -64,46 +65,81 @@ std::string Quoted(std::string_view name) {
   return quoted;
 }
 
-// The end of central directory record: the last one whose comment reaches exactly to the end
-// of the bytes, so that a signature inside a comment is not taken for it.
-std::size_t FindEndRecord(std::string_view bytes) {
-  if (bytes.size() >= EndRecordSize) {
-    const std::size_t last = bytes.size() - EndRecordSize;
-    const std::size_t first = last > MaxCommentSize ? last - MaxCommentSize : 0;
-    for (std::size_t at = last + 1; at-- > first;) {
-      if (Read32(bytes, at) == EndRecordSignature &&
-          at + EndRecordSize + Read16(bytes, at + end_record::CommentSize) == bytes.size())
+// The end of central directory record within tail, the archive's last bytes: the last one
+// whose comment reaches exactly to the end, so that a signature inside a comment is not taken
+// for it.
+std::size_t FindEndRecord(std::string_view tail) {
+  if (tail.size() >= EndRecordSize) {
+    for (std::size_t at = tail.size() - EndRecordSize + 1; at-- > 0;) {
+      if (Read32(tail, at) == EndRecordSignature &&
+          at + EndRecordSize + Read16(tail, at + end_record::CommentSize) == tail.size())
         return at;
     }
   }
   Fail(NoZipDirectoryReason);
 }
 
+// Inflation's state, ended however the extraction ends.
+struct Inflation {
+  z_stream Stream{};
+  Inflation() {
+    const int started = inflateInit2(&Stream, RawDeflateWindowBits);
+    // With these arguments zlib fails to start only for want of memory.
+    if (started == Z_MEM_ERROR) throw std::bad_alloc();
+    if (started != Z_OK) throw std::logic_error("zlib refused to start inflating");
+  }
+  ~Inflation() { inflateEnd(&Stream); }
+  Inflation(const Inflation&) = delete;
+  Inflation& operator=(const Inflation&) = delete;
+};
+
 }  // namespace
 
-ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
-  const std::size_t end = FindEndRecord(bytes);
-  const std::uint16_t disk = Read16(bytes, end + end_record::Disk);
-  const std::uint16_t directoryDisk = Read16(bytes, end + end_record::DirectoryDisk);
-  const std::uint16_t countOnDisk = Read16(bytes, end + end_record::CountOnDisk);
-  const std::uint16_t count = Read16(bytes, end + end_record::Count);
-  const std::uint32_t directorySize = Read32(bytes, end + end_record::DirectorySize);
-  const std::uint32_t directoryOffset = Read32(bytes, end + end_record::DirectoryOffset);
+ZipDamaged::ZipDamaged(const std::string& detail)
+    : std::runtime_error(ZipDamagedText(detail)), Detail(detail) {}
+
+ZipArchive::ZipArchive(std::string_view bytes)
+    : ZipArchive(bytes.size(), [bytes](std::uint64_t offset, char* buffer, std::size_t length) {
+        const std::string_view piece = bytes.substr(offset, length);
+        std::copy(piece.begin(), piece.end(), buffer);
+        return piece.size();
+      }) {}
+
+ZipArchive::ZipArchive(std::uint64_t size, Reader read) : Size_(size), Read_(std::move(read)) {
+  // The end record with the longest comment it may have: the last bytes of the archive.
+  std::string tail(
+      static_cast<std::size_t>(std::min<std::uint64_t>(Size_, EndRecordSize + MaxCommentSize)),
+      '\0');
+  const std::uint64_t tailOffset = Size_ - tail.size();
+  ReadExactly(tailOffset, tail.data(), tail.size());
+  const std::size_t endInTail = FindEndRecord(tail);
+  const std::uint64_t end = tailOffset + endInTail;
+  const std::string_view record = std::string_view(tail).substr(endInTail);
+  const std::uint16_t disk = Read16(record, end_record::Disk);
+  const std::uint16_t directoryDisk = Read16(record, end_record::DirectoryDisk);
+  const std::uint16_t countOnDisk = Read16(record, end_record::CountOnDisk);
+  const std::uint16_t count = Read16(record, end_record::Count);
+  const std::uint32_t directorySize = Read32(record, end_record::DirectorySize);
+  const std::uint32_t directoryOffset = Read32(record, end_record::DirectoryOffset);
   if (count == Zip64Count || directorySize == Zip64Value || directoryOffset == Zip64Value)
     Fail(Zip64ArchiveReason);
   if (disk != 0 || directoryDisk != 0 || countOnDisk != count) Fail(SeveralDisksReason);
   if (!Fits(end, directoryOffset, directorySize)) Fail(DirectoryOutsideReason);
+  if (directorySize > MaxDirectorySize)
+    Fail(DirectoryTooLargeText(directorySize, MaxDirectorySize));
   CentralDirectoryOffset_ = directoryOffset;
 
-  const std::size_t directoryEnd = std::size_t{directoryOffset} + directorySize;
-  std::size_t at = directoryOffset;
+  std::string directory(directorySize, '\0');
+  ReadExactly(directoryOffset, directory.data(), directory.size());
+  const std::string_view bytes = directory;
+  std::size_t at = 0;
   for (std::uint16_t index = 0; index < count; ++index) {
-    if (!Fits(directoryEnd, at, DirectoryEntrySize) || Read32(bytes, at) != DirectoryEntrySignature)
+    if (!Fits(bytes.size(), at, DirectoryEntrySize) || Read32(bytes, at) != DirectoryEntrySignature)
       Fail(DirectoryEntryDamagedText(index + 1));
     const std::size_t nameSize = Read16(bytes, at + directory_entry::NameSize);
     const std::size_t variableSize = nameSize + Read16(bytes, at + directory_entry::ExtraSize) +
                                      Read16(bytes, at + directory_entry::CommentSize);
-    if (!Fits(directoryEnd, at + DirectoryEntrySize, variableSize))
+    if (!Fits(bytes.size(), at + DirectoryEntrySize, variableSize))
       Fail(DirectoryEntryOverrunText(index + 1));
     ZipEntry entry;
     entry.Flags = Read16(bytes, at + directory_entry::Flags);
@@ -118,6 +154,15 @@ ZipArchive::ZipArchive(std::string_view bytes) : Bytes_(bytes) {
   }
 }
 
+void ZipArchive::ReadExactly(std::uint64_t offset, char* buffer, std::size_t length) const {
+  std::size_t filled = 0;
+  while (filled < length) {
+    const std::size_t read = Read_(offset + filled, buffer + filled, length - filled);
+    if (read == 0) Fail(ArchiveShrankReason);
+    filled += read;
+  }
+}
+
 const ZipEntry* ZipArchive::Find(std::string_view name) const {
   const auto found = std::find_if(Entries_.begin(), Entries_.end(),
                                   [name](const ZipEntry& entry) { return entry.Name == name; });
@@ -125,6 +170,13 @@ const ZipEntry* ZipArchive::Find(std::string_view name) const {
 }
 
 std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) const {
+  std::string content;
+  Extract(entry, maxSize, [&content](std::string_view piece) { content += piece; });
+  return content;
+}
+
+void ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize,
+                         const std::function<void(std::string_view piece)>& receive) const {
   const std::string name = Quoted(entry.Name);
   if (entry.Size == Zip64Value || entry.CompressedSize == Zip64Value ||
       entry.LocalHeaderOffset == Zip64Value)
@@ -136,49 +188,74 @@ std::string ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize) cons
 
   // The members' data all lies before the directory; the local header repeats the name, which
   // shows that the directory's offset really leads to this member.
-  const std::size_t header = entry.LocalHeaderOffset;
-  if (!Fits(CentralDirectoryOffset_, header, LocalHeaderSize) ||
-      Read32(Bytes_, header) != LocalHeaderSignature)
-    Fail(NoMemberHeaderText(name));
-  const std::size_t nameSize = Read16(Bytes_, header + local_header::NameSize);
-  const std::size_t extraSize = Read16(Bytes_, header + local_header::ExtraSize);
+  const std::uint64_t header = entry.LocalHeaderOffset;
+  char fixed[LocalHeaderSize];
+  if (!Fits(CentralDirectoryOffset_, header, LocalHeaderSize)) Fail(NoMemberHeaderText(name));
+  ReadExactly(header, fixed, LocalHeaderSize);
+  const std::string_view local(fixed, LocalHeaderSize);
+  if (Read32(local, 0) != LocalHeaderSignature) Fail(NoMemberHeaderText(name));
+  const std::size_t nameSize = Read16(local, local_header::NameSize);
+  const std::size_t extraSize = Read16(local, local_header::ExtraSize);
   if (!Fits(CentralDirectoryOffset_, header + LocalHeaderSize, nameSize + extraSize) ||
-      Bytes_.substr(header + LocalHeaderSize, nameSize) != entry.Name)
+      nameSize != entry.Name.size())
     Fail(MemberHeaderMismatchText(name));
-  const std::size_t dataStart = header + LocalHeaderSize + nameSize + extraSize;
+  std::string localName(nameSize, '\0');
+  ReadExactly(header + LocalHeaderSize, localName.data(), nameSize);
+  if (localName != entry.Name) Fail(MemberHeaderMismatchText(name));
+  const std::uint64_t dataStart = header + LocalHeaderSize + nameSize + extraSize;
   if (!Fits(CentralDirectoryOffset_, dataStart, entry.CompressedSize))
     Fail(MemberDataOverrunText(name));
-  const std::string_view data = Bytes_.substr(dataStart, entry.CompressedSize);
+  if (entry.Method == StoredMethod && entry.CompressedSize != entry.Size)
+    Fail(StoredSizeMismatchText(name, entry.CompressedSize, entry.Size));
 
-  std::string content;
+  // The data goes through in pieces: a piece read, a piece inflated and handed on, each CRC'd
+  // on its way.
+  std::string input(std::min<std::size_t>(PieceSize, entry.CompressedSize), '\0');
+  std::uint64_t inputAt = dataStart;
+  std::uint64_t inputLeft = entry.CompressedSize;
+  const auto nextInput = [&] {
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(inputLeft, PieceSize));
+    ReadExactly(inputAt, input.data(), length);
+    inputAt += length;
+    inputLeft -= length;
+    return std::string_view(input.data(), length);
+  };
+  uLong crc = crc32(0L, nullptr, 0);
+  std::uint64_t produced = 0;
+  const auto handOn = [&](std::string_view piece) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+    produced += piece.size();
+    receive(piece);
+  };
+
   if (entry.Method == StoredMethod) {
-    if (entry.CompressedSize != entry.Size)
-      Fail(StoredSizeMismatchText(name, entry.CompressedSize, entry.Size));
-    content = std::string(data);
+    while (inputLeft > 0) handOn(nextInput());
   } else {
-    // One byte of room beyond the declared size: a stream that fills it inflates to more
-    // than it declares, and inflation stops there however much more it would make.
-    content.resize(std::size_t{entry.Size} + 1);
-    z_stream stream{};
-    if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) Fail(InflateStartFailedText(name));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(content.data());
-    stream.avail_out = static_cast<uInt>(content.size());
+    std::string output(PieceSize, '\0');
+    Inflation inflation;
+    z_stream& stream = inflation.Stream;
     int result = Z_OK;
-    while (result == Z_OK) result = inflate(&stream, Z_NO_FLUSH);
-    const std::size_t produced = stream.total_out;
-    const std::string message = stream.msg != nullptr ? stream.msg : "";
-    inflateEnd(&stream);
-    if (produced > entry.Size) Fail(InflatesToMoreText(name, entry.Size));
-    if (result == Z_DATA_ERROR) Fail(DeflateDamagedText(name, message));
-    if (result == Z_MEM_ERROR) Fail(InflateNoMemoryText(name));
+    while (result == Z_OK) {
+      if (stream.avail_in == 0 && inputLeft > 0) {
+        const std::string_view piece = nextInput();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = static_cast<uInt>(piece.size());
+      }
+      stream.next_out = reinterpret_cast<Bytef*>(output.data());
+      stream.avail_out = static_cast<uInt>(output.size());
+      result = inflate(&stream, Z_NO_FLUSH);
+      const std::size_t made = output.size() - stream.avail_out;
+      // Nothing beyond the declared size is handed on, however much more the stream would make.
+      if (produced + made > entry.Size) Fail(InflatesToMoreText(name, entry.Size));
+      if (made > 0) handOn(std::string_view(output.data(), made));
+    }
+    if (result == Z_DATA_ERROR)
+      Fail(DeflateDamagedText(name, stream.msg != nullptr ? stream.msg : ""));
+    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    // Z_BUF_ERROR: the data ended before the stream did.
     if (result != Z_STREAM_END) Fail(DeflateCutShortText(name));
     if (produced < entry.Size) Fail(InflatesToLessText(name, produced, entry.Size));
-    content.resize(produced);
   }
-  const auto crc =
-      crc32(0L, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
   if (crc != entry.Crc32) Fail(CrcFailedText(name));
-  return content;
 }

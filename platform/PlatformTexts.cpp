@@ -8,6 +8,8 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 
+const char* const ErrorCaption = "Ошибка!";
+
 std::string BytesText(std::uint64_t count) {
   // Russian takes "байта" after 2, 3 and 4, except in 12 to 14; "байт" everywhere else.
   const std::uint64_t lastTwo = count % 100;
@@ -38,6 +40,9 @@ std::string ProtectFailedText(const std::string& reason) {
   return "Не удалось защитить данные: " + reason;
 }
 
+const char* const NoRandomnessReason = "нет источника случайных чисел";
+const char* const DataFolderUnknownReason = "папка данных пользователя неизвестна";
+
 std::string KeyFileDamagedReason(const std::string& path) {
   return "файл ключа " + Quoted(path) + " не читается или повреждён";
 }
@@ -66,6 +71,8 @@ std::string KeepAsideFailedText(const std::string& path, const std::string& asid
 std::string SettingsFileNotObjectText(const std::string& path) {
   return "Файл настроек " + Quoted(path) + " — не объект JSON; сохранённые настройки не загружены";
 }
+
+const char* const SettingsFolderUnknownText = "Папка настроек пользователя неизвестна";
 
 std::string ValueNotSetText(const std::string& name, const std::string& key,
                             const std::string& reason) {

@@ -1,13 +1,17 @@
 #pragma once
 
-// Every text of the platform layer that the player may read, in the window's language. Paths,
-// names of values and keys go in as they are; the system's own reasons come from
-// platform/SystemError.h, in the user's language where the system has one.
+// Every text of the platform layer that the player may read, in the window's language;
+// platform/PlatformTexts.cpp holds their words. Paths, names of values and keys go in as they
+// are; the system's own reasons come from platform/SystemError.h, in the user's language where
+// the system has one.
 
 #include <cstdint>
 #include <string>
 
 namespace platform {
+
+// The caption of every box that refuses or reports a failure, whichever layer shows it.
+extern const char* const ErrorCaption;
 
 // "1 байт", "2 байта", "5 байт": a count of bytes as the player reads it.
 std::string BytesText(std::uint64_t count);
@@ -26,8 +30,8 @@ std::string Sha1FailedText(const std::string& reason);
 
 // ---- The protection of the session ----
 std::string ProtectFailedText(const std::string& reason);
-inline constexpr const char* NoRandomnessReason = "нет источника случайных чисел";
-inline constexpr const char* DataFolderUnknownReason = "папка данных пользователя неизвестна";
+extern const char* const NoRandomnessReason;
+extern const char* const DataFolderUnknownReason;
 std::string KeyFileDamagedReason(const std::string& path);
 std::string KeyFileUnreadableReason(const std::string& path);
 std::string FolderNotMadeReason(const std::string& folder);
@@ -38,7 +42,7 @@ std::string FolderNotMadeText(const std::string& folder, const std::string& reas
 std::string KeepAsideFailedText(const std::string& path, const std::string& aside,
                                 const std::string& reason);
 std::string SettingsFileNotObjectText(const std::string& path);
-inline constexpr const char* SettingsFolderUnknownText = "Папка настроек пользователя неизвестна";
+extern const char* const SettingsFolderUnknownText;
 std::string ValueNotSetText(const std::string& name, const std::string& key,
                             const std::string& reason);
 std::string KeyNotOpenedText(const std::string& key, const std::string& reason);

@@ -48,6 +48,27 @@ std::optional<std::string> ReadEnvironment(const std::string& name);
 // Sets an environment variable of this process to value, or removes it (nullptr).
 void ChangeEnvironment(const std::string& name, const char* value);
 
+// A program a test starts with an argument list and ends as a crash would: SIGKILL on POSIX,
+// TerminateProcess on Windows, so the program gets no chance to tidy up. Ended that way at the
+// latest when the object goes. Implemented for each system in tests/<system>/TestEnvironment.cpp.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Ends the program at once and waits until the system has taken it away.
+  void Kill();
+
+ private:
+  std::intptr_t Process_;
+};
+
+// The path of a program the build makes beside the test programs, by its name without the
+// system's ending for programs.
+std::string ProgramBesideTests(const std::string& name);
+
 // Switches the file system's write faults on for the scope of a test, and off again.
 class WriteFaultGuard {
  public:

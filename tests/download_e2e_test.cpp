@@ -26,6 +26,7 @@
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
+#include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "tests/NginxMirror.h"
 #include "tests/QtFormWindow.h"
@@ -124,15 +125,18 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   EXPECT_EQ(natives, 6u);
   const QStringList lines = log->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 25);
-  EXPECT_EQ(lines.front(), "Скачан argo-2.25_fixed.jar");
-  EXPECT_EQ(lines[18], "Скачан 1.6.2.jar");
-  EXPECT_EQ(lines[19], "Распакован libjinput-linux.so");
-  EXPECT_EQ(lines.back(), "Распакован liblwjgl64.so");
+  const auto line = [](const char* prefix, const char* name) {
+    return QString::fromUtf8(prefix) + name;
+  };
+  EXPECT_EQ(lines.front(), line(LogLinePrefix, "argo-2.25_fixed.jar"));
+  EXPECT_EQ(lines[18], line(LogLinePrefix, "1.6.2.jar"));
+  EXPECT_EQ(lines[19], line(UnpackedLinePrefix, "libjinput-linux.so"));
+  EXPECT_EQ(lines.back(), line(UnpackedLinePrefix, "liblwjgl64.so"));
   EXPECT_EQ(window->Get<QProgressBar>(ControlId::ProgressBar1)->value(), 100);
   EXPECT_EQ(window->View.Text(ControlId::Label8), "(25/25)");
   ASSERT_EQ(boxes.size(), 1u) << boxes.back().Text;
-  EXPECT_EQ(boxes[0].Text, "Загрузка завершена");
-  EXPECT_EQ(boxes[0].Caption, "Успешно");
+  EXPECT_EQ(boxes[0].Text, DoneText);
+  EXPECT_EQ(boxes[0].Caption, DoneCaption);
   EXPECT_EQ(boxes[0].Icon, MessageIcon::Information);
   EXPECT_FALSE(boxes[0].DownloadButtonEnabled);
   // Back to the compact outer height of 406: the designed client height.

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +27,9 @@
 #include "anim/HandOff.h"
 #include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
+#include "download/FileSaver.h"
 #include "download/Manifest.h"
+#include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
@@ -105,6 +109,13 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 constexpr bool NativesFetched =
     GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
 
+// How many entries this system's list fetches from a server.
+int FetchedCount() {
+  int count = 0;
+  for (int i = 0; i < GameFilesCount; ++i) count += IsUnpacked(i) ? 0 : 1;
+  return count;
+}
+
 // The request target of a fetched entry; for an unpacked one, a name no server is asked for.
 std::string Target(int index) {
   if (IsUnpacked(index)) return "/unpacked/" + std::string(GameFileLogName(index));
@@ -122,7 +133,8 @@ int IndexOf(std::string_view logName) {
 
 // What the log shows for entry index once it is in place.
 std::string LineOf(int index) {
-  return (IsUnpacked(index) ? "Распакован " : "Скачан ") + std::string(GameFileLogName(index));
+  return (IsUnpacked(index) ? UnpackedLinePrefix : LogLinePrefix) +
+         std::string(GameFileLogName(index));
 }
 
 // The servers' files (and, for an unpacked native library, what its archive holds): the natives
@@ -211,19 +223,19 @@ class Download : public ::testing::Test {
   // The run ended at entry failed with the error box, the button usable again, the window
   // left as the last saved file made it, and nothing of entry failed on disk. fetched: the
   // failed entry was asked for (a native library whose archive cannot be read is not).
-  // fetchedAhead: the file failed once fetched, so the next may have been asked for meanwhile.
+  // fetchedAhead: the file failed once handed to the saver, so the files the saver may hold
+  // after it, and the one after those, may have been asked for meanwhile.
   void ExpectEndedAt(int failed, const std::string& reasonPart,
                      const std::string& version = "1.6.2", bool fetched = true,
                      bool fetchedAhead = false) {
     ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(failed));
     ASSERT_EQ(Window.Boxes.size(), 1u);
     const Box& box = Window.Boxes[0];
-    const std::string prefix =
-        (IsUnpacked(failed) ? "Не удалось распаковать " : "Не удалось скачать ") +
-        std::string(GameFileLogName(failed)) + "\n";
+    const std::string prefix = (IsUnpacked(failed) ? UnpackFailedTextPrefix : FailedTextPrefix) +
+                               std::string(GameFileLogName(failed)) + "\n";
     EXPECT_TRUE(box.Text.starts_with(prefix)) << box.Text;
     EXPECT_NE(box.Text.find(reasonPart), std::string::npos) << box.Text;
-    EXPECT_EQ(box.Caption, "Ошибка!");
+    EXPECT_EQ(box.Caption, platform::ErrorCaption);
     EXPECT_EQ(box.Icon, MessageIcon::Error);
     EXPECT_TRUE(Window.ButtonEnabled);
     EXPECT_TRUE(Window.Heights.empty()) << "no collapse after a failure";
@@ -247,8 +259,8 @@ class Download : public ::testing::Test {
     int fetchedBefore = 0;
     for (int i = 0; i < failed; ++i) fetchedBefore += IsUnpacked(i) ? 0 : 1;
     if (fetchedAhead) {
-      EXPECT_GE(requests, fetchedBefore + 1);
-      EXPECT_LE(requests, fetchedBefore + 3);
+      EXPECT_GE(requests, std::min(fetchedBefore + 1, FetchedCount()));
+      EXPECT_LE(requests, fetchedBefore + 1 + static_cast<int>(FileSaver::MostWaiting));
     } else {
       EXPECT_EQ(requests, fetchedBefore + (fetched ? 1 : 0));
     }
@@ -364,15 +376,15 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   // then the collapse from 584 down to 406 with the button enabled just before the last height.
   ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Log[i], LineOf(i));
-  EXPECT_EQ(Window.Log[0], "Скачан argo-2.25_fixed.jar");
-  EXPECT_EQ(Window.Log.back(),
-            NativesFetched ? "Скачан jinput-wintab.dll" : "Распакован liblwjgl64.so");
+  EXPECT_EQ(Window.Log[0], LogLinePrefix + std::string("argo-2.25_fixed.jar"));
+  EXPECT_EQ(Window.Log.back(), NativesFetched ? LogLinePrefix + std::string("jinput-wintab.dll")
+                                              : UnpackedLinePrefix + std::string("liblwjgl64.so"));
   ASSERT_EQ(Window.Bars.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Bars[i], ProgressPercent(i));
   EXPECT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
-  EXPECT_EQ(Window.Boxes[0].Caption, "Успешно");
+  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
+  EXPECT_EQ(Window.Boxes[0].Caption, DoneCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Information);
   ASSERT_EQ(Window.Heights.size(), 179u);
   for (std::size_t i = 0; i < Window.Heights.size(); ++i)
@@ -449,14 +461,16 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailure,
     ::testing::ValuesIn(Fetched<FailingAnswer>(
         {FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                       "Сервер ответил: 301 Moved Permanently"},
-         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
-         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"), "Сервер ответил: 404 Not Found"},
+                       StatusRefusedText(301, "Moved Permanently")},
+         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n",
+                       StatusRefusedText(304, "Not Modified")},
+         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"),
+                       StatusRefusedText(404, "Not Found")},
          FailingAnswer{NativesFetched ? 27 : 17, HttpAnswer(500, "Internal Server Error", "oops"),
-                       "Сервер ответил: 500 Internal Server Error"},
+                       StatusRefusedText(500, "Internal Server Error")},
          FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
-                       "соединение закрыто до конца файла", ScriptedReply::Then::Close},
-         FailingAnswer{7, "", "время ожидания истекло", ScriptedReply::Then::Stall}})),
+                       ClosedEarlyReason, ScriptedReply::Then::Close},
+         FailingAnswer{7, "", TimedOutReason, ScriptedReply::Then::Stall}})),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
       return "Entry" + std::to_string(info.param.Index);
     });
@@ -466,7 +480,7 @@ TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
   fs::create_directories(Path(2) / "in the way");
   Run("1.6.2");
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать guava-14.0.jar\n"))
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("guava-14.0.jar\n")))
       << Window.Boxes[0].Text;
   EXPECT_EQ(Window.Log.size(), 2u);
   EXPECT_TRUE(Window.ButtonEnabled);
@@ -478,7 +492,8 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   fs::remove(GameDir);
   Run("1.6.2");
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"));
+  EXPECT_TRUE(
+      Window.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar\n")));
   EXPECT_TRUE(Window.Log.empty());
   EXPECT_EQ(Window.Counter, EmptyCounterText);
   EXPECT_FALSE(fs::exists(GameDir));
@@ -541,23 +556,20 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
   files[6] = testsupport::MixedBytes(3 * 1024 * 1024, 6);
   SetServed(files);
   PlaceOldFile(6);
-  const platform::WriteFaults faults = GetParam().Faults;
-  const testsupport::WriteFaultGuard offAfterwards({});
-  // A flush that fails fails for that file only once the files before it are in.
-  Window.OnLogLine = [&](const std::string& line) {
-    if (line == "Скачан " + std::string(GameFileLogName(5))) platform::SetWriteFaults(faults);
-  };
-  if (faults.DiskFullAfter) platform::SetWriteFaults(faults);
+  platform::WriteFaults faults = GetParam().Faults;
+  // The flush of entry 6's file fails, and no other.
+  if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(6));
+  const testsupport::WriteFaultGuard guard(faults);
   Run("1.6.2");
   ExpectOldFileKeptAndTakeItAway(6);
   ExpectEndedAt(6, platform::WriteFailedText(testsupport::TextOf(Path(6)), ""), "1.6.2", true,
-                /*fetchedAhead=*/faults.FlushFails);
+                /*fetchedAhead=*/faults.FlushFailsFor.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DownloadDiskTrouble,
     ::testing::Values(DiskTrouble{"DiskFullMidBody", {.DiskFullAfter = 2 * 1024 * 1024}},
-                      DiskTrouble{"FlushFails", {.FlushFails = true}}),
+                      DiskTrouble{"FlushFails", {.FlushFailsFor = ""}}),
     [](const ::testing::TestParamInfo<DiskTrouble>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -574,9 +586,7 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return "Контрольная сумма не совпадает: ожидалась SHA-1 " +
-         platform::Sha1Hex(platform::Sha1Of(expected)) + ", получена " +
-         platform::Sha1Hex(platform::Sha1Of(received));
+  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)), platform::Sha1Hex(platform::Sha1Of(received)));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
@@ -646,15 +656,14 @@ INSTANTIATE_TEST_SUITE_P(
                                             "400\r\n" + std::string(1024, 'x') + "\r\n"};
                      },
                      [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
-         AlteredFile{
-             "LibraryCutShort", 12,
-             [](const std::string& f) {
-               return ScriptedReply{
-                   "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) + "\r\n\r\n" +
-                       f.substr(0, f.size() / 2),
-                   ScriptedReply::Then::Close};
-             },
-             [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
+         AlteredFile{"LibraryCutShort", 12,
+                     [](const std::string& f) {
+                       return ScriptedReply{
+                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
+                               "\r\n\r\n" + f.substr(0, f.size() / 2),
+                           ScriptedReply::Then::Close};
+                     },
+                     [](const std::string&) { return std::string(ClosedEarlyReason); }},
          AlteredFile{
              "NativeLibraryWithAChangedByte", 23,
              [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
@@ -760,15 +769,13 @@ INSTANTIATE_TEST_SUITE_P(
         FramedBody{"EmptyChecked", true,
                    [](const std::string&) { return ScriptedReply{OkAnswer("")}; }, nullptr,
                    [](const std::string& f) { return SizeDiffersText(f.size(), 0); }},
-        FramedBody{
-            "ShortUnchecked", false,
-            [](const std::string& f) {
-              return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
-                                       std::to_string(f.size() + 10) + "\r\n\r\n" + f,
-                                   ScriptedReply::Then::Close};
-            },
-            nullptr,
-            [](const std::string&) { return std::string("соединение закрыто до конца файла"); }},
+        FramedBody{"ShortUnchecked", false,
+                   [](const std::string& f) {
+                     return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " +
+                                              std::to_string(f.size() + 10) + "\r\n\r\n" + f,
+                                          ScriptedReply::Then::Close};
+                   },
+                   nullptr, [](const std::string&) { return std::string(ClosedEarlyReason); }},
         FramedBody{"LongChunkedChecked", true,
                    [](const std::string& f) { return ScriptedReply{Chunked(f + "!", 5)}; }, nullptr,
                    [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
@@ -811,6 +818,9 @@ struct ArchiveTrouble {
 
 void PrintTo(const ArchiveTrouble& row, std::ostream* out) { *out << row.Name; }
 
+// The words of a file's text up to the quote that opens its path.
+std::string UpToPath(const std::string& text) { return text.substr(0, text.find('\'') + 1); }
+
 }  // namespace
 
 class NativesArchiveTrouble : public Download,
@@ -848,7 +858,7 @@ void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
 // Another program takes the jinput natives archive away once the client is in.
 void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
   test.Window.OnLogLine = [&test](const std::string& line) {
-    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(JinputNativesArchive));
+    if (line == LogLinePrefix + std::string("1.6.2.jar")) fs::remove(test.Path(JinputNativesArchive));
   };
 }
 
@@ -907,13 +917,13 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
       ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
-                     "Не удалось прочитать '"},
+                     UpToPath(platform::ReadFailedText("", ""))},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
                        // A file where the natives folder belongs: nothing can go into it.
                        WriteFile(test.Path(NativesFirstIndex).parent_path(), "in the way");
                      },
-                     19, "Не удалось записать '", /*OldFile=*/false},
+                     19, UpToPath(platform::WriteFailedText("", "")), /*OldFile=*/false},
   };
 }
 
@@ -929,8 +939,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, NativesArchiveTrouble,
 TEST_F(Download, AJobWithoutChecksOfItsOwnHoldsTheFilesToThePublishedSums) {
   // The stand-in files are not the release's: the first one already fails.
   Run(JobAsTheWindowMakesIt());
-  ExpectEndedAt(0, "Размер не совпадает: ожидалось 74953 байта, получено " +
-                       std::to_string(Served[0].size()));
+  ExpectEndedAt(0, SizeDiffersText(74953, Served[0].size()));
 }
 
 TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
@@ -955,6 +964,170 @@ TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   ASSERT_TRUE(refused.Empty()) << refused.Text();
   Run(std::move(job));
   ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, "Загрузка завершена");
+  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+}
+
+// The order of the flushes, shown by a disk whose flush fails for one file: that file never
+// takes its name (its flush comes before its rename), the files before it are in place and
+// reported, and the box waits for it (every flush comes before the box). The disk is slow, so
+// that files wait in the saver and are flushed together.
+class DownloadFlushOrder : public Download, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadFlushOrder, AFileTakesItsNameOnlyOnceFlushedAndTheBoxWaitsForEveryFlush) {
+  const int failing = GetParam();
+  PlaceOldFile(failing);
+  const testsupport::WriteFaultGuard faults(
+      {.FlushFailsFor = testsupport::TextOf(Path(failing)), .FlushDelay = 15ms});
+  Run("1.6.2");
+  ExpectOldFileKeptAndTakeItAway(failing);
+  ExpectEndedAt(failing, platform::WriteFailedText(testsupport::TextOf(Path(failing)), ""), "1.6.2",
+                /*fetched=*/!IsUnpacked(failing), /*fetchedAhead=*/!IsUnpacked(failing));
+  // The box came after the last line, once every flush had been waited for.
+  ASSERT_FALSE(Window.Events.empty());
+  EXPECT_EQ(Window.Events.back(), "enable:0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DownloadFlushOrder,
+                         ::testing::Values(0, 9, ClientIndex, GameFilesCount - 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Entry" + std::to_string(info.param);
+                         });
+
+TEST_F(Download, RemovesOnlyTheTemporaryFilesAnInterruptedRunLeftInTheListsFolders) {
+  const std::string hex = "0123456789abcdef";
+  const auto besideEntry = [this](int index, const std::string& name) {
+    return Path(index).parent_path() / testsupport::PathOf(name);
+  };
+  const auto temporaryOf = [&](int index, const std::string& digits) {
+    return besideEntry(index, "." + std::string(GameFileLogName(index)) + "." + digits + ".tmp");
+  };
+  // What a crash left: a temporary file of a library, of the client, and of a native library
+  // (in the natives folder of the version the run is for).
+  const std::vector<fs::path> leftovers = {temporaryOf(0, hex), temporaryOf(8, "fedcba9876543210"),
+                                           temporaryOf(ClientIndex, hex),
+                                           temporaryOf(GameFilesCount - 1, hex)};
+  // What is the player's, however alike: other names, other places, a folder.
+  const std::vector<fs::path> players = {
+      besideEntry(0, "argo-2.25_fixed.jar.tmp"),
+      // Capital digits; other ones than the leftover's, for Windows does not tell case apart.
+      besideEntry(0, ".argo-2.25_fixed.jar.ABCDEF0123456789.tmp"),
+      besideEntry(0, ".argo-2.25_fixed.jar." + hex + ".tmp.keep"),
+      besideEntry(0, ".notes.txt." + hex + ".tmp"),
+      GameDir / "saves" / ("." + std::string(GameFileLogName(0)) + "." + hex + ".tmp"),
+      GameDir / "versions/1.5.2/1.5.2-natives" /
+          ("." + std::string(GameFileLogName(GameFilesCount - 1)) + "." + hex + ".tmp"),
+  };
+  for (const fs::path& file : leftovers) WriteFile(file, "half a file");
+  for (const fs::path& file : players) WriteFile(file, "the player's");
+  const fs::path folderAlike = temporaryOf(1, hex);
+  fs::create_directories(folderAlike);
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1));
+  for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : players) EXPECT_EQ(ReadFile(file), "the player's") << file;
+  EXPECT_TRUE(fs::is_directory(folderAlike));
+}
+
+// A download run in a child process, held up in the middle of a body: its temporary file is on
+// disk and it holds the game folder.
+class DownloadInterrupted : public Download {
+ protected:
+  static constexpr int Held = 3;  // the entry whose body stops halfway
+  static constexpr std::size_t HeldSize = 3 * 1024 * 1024;
+  static constexpr std::size_t HeldUpTo = 2 * 1024 * 1024;  // what the server sends of it
+
+  void SetUp() override {
+    Download::SetUp();
+    // Larger than the client's piece, so that a piece reaches the disk before the body stops.
+    auto files = StandInFiles();
+    files[Held] = testsupport::MixedBytes(HeldSize, 3);
+    SetServed(files);
+    FilesScript = [this](const RecordedRequest& r) {
+      if (r.Target == Target(Held) && HeldUp++ == 0)
+        return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(HeldSize) +
+                                 "\r\n\r\n" + Served[Held].substr(0, HeldUpTo),
+                             ScriptedReply::Then::Stall};
+      return ServeGameFiles(r);
+    };
+  }
+
+  // Starts the child and waits until it is held up: the files before entry Held in place, and
+  // a piece of entry Held in its temporary file.
+  void StartChild() {
+    Child.emplace(
+        testsupport::ProgramBesideTests("kv_download_child"),
+        std::vector<std::string>{testsupport::TextOf(GameDir), Files.Url("/Minecraft.Download/"),
+                                 Natives.Url("/Snapshots/natives/"), "1.6.2"});
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto heldUp = [this] {
+      for (int i = 0; i < Held; ++i)
+        if (ReadFile(Path(i)) != Served[i]) return false;
+      const std::vector<fs::path> temporary = TemporaryFiles();
+      return temporary.size() == 1 && fs::file_size(temporary[0]) > 0;
+    };
+    while (!heldUp()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child never got to the body";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  // The temporary files beside entry Held's place.
+  std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> found;
+    const fs::path folder = Path(Held).parent_path();
+    if (!fs::is_directory(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (platform::IsTemporaryFileOf(testsupport::TextOf(entry.path().filename()),
+                                      GameFileLogName(Held)))
+        found.push_back(entry.path());
+    return found;
+  }
+
+  std::atomic<int> HeldUp{0};
+  std::optional<testsupport::ChildProcess> Child;
+};
+
+TEST_F(DownloadInterrupted, ASecondRunWhileTheFirstHoldsTheGameFolderGetsTheBoxAndTouchesNothing) {
+  StartChild();
+  const std::set<std::string> before = FilesBelow(GameDir);
+  const std::size_t requestsBefore = Files.Requests().size();
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, AlreadyDownloadingText);
+  EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
+  EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
+  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_TRUE(Window.Log.empty());
+  EXPECT_EQ(Window.Counter, EmptyCounterText);
+  // The first run's files are where it left them: its temporary file (which it may still be
+  // writing), its lock file and the files it has put in place, whole.
+  EXPECT_EQ(Files.Requests().size(), requestsBefore);
+  EXPECT_EQ(FilesBelow(GameDir), before);
+  for (int i = 0; i < Held; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+  EXPECT_EQ(TemporaryFiles().size(), 1u);
+  EXPECT_TRUE(fs::exists(testsupport::PathOf(DownloadLockPath(testsupport::TextOf(GameDir)))));
+}
+
+TEST_F(DownloadInterrupted, ARunKilledMidBodyLeavesItsTemporaryFileAndTheNextRunRemovesIt) {
+  StartChild();
+  Child->Kill();
+  // Nothing tidied up after the crash.
+  const std::vector<fs::path> left = TemporaryFiles();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_GT(fs::file_size(left[0]), 0u);
+  // The hold ended with the process.
+  EXPECT_TRUE(platform::FileLock::TryTake(DownloadLockPath(testsupport::TextOf(GameDir))));
+
+  Run("1.6.2");
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1))
+      << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+  // Only the list's files: no temporary file, no lock file.
+  std::set<std::string> expected;
+  for (int i = 0; i < GameFilesCount; ++i) {
+    EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
+    expected.insert(fs::relative(Path(i), GameDir).string());
+  }
+  EXPECT_EQ(FilesBelow(GameDir), expected);
 }

@@ -1,7 +1,8 @@
 // What the player reads when a download or a launch fails: each failure made to happen as it
 // would in a run, and the reason it gives, in the window's language with its figures. The
 // system's own words (platform::SystemErrorText) are what the system says in the user's
-// language; that they follow it is the concern of the system language tests.
+// language; that they follow it is the concern of the system language tests. The words come
+// from the tables of the layers, which tests/texts_test.cpp holds to the letter.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
 #include "download/HttpClient.h"
 #include "download/Manifest.h"
@@ -106,39 +108,38 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
 
   const std::vector<Failure> failures = {
       {"server status", [&] { return get(failing.Url("/gson-2.2.2.jar")); },
-       "Сервер ответил: 500 Internal Server Error"},
+       StatusRefusedText(500, "Internal Server Error")},
       {"refused connection",
        [&] { return get("http://127.0.0.1:" + std::to_string(gonePort) + "/gson-2.2.2.jar"); },
-       "Не удалось подключиться к 127.0.0.1:" + std::to_string(gonePort) + ": " +
+       ConnectFailedText(
+           "127.0.0.1:" + std::to_string(gonePort),
            SystemText(boost::asio::error::make_error_code(boost::asio::error::connection_refused)
-                          .value())},
+                          .value()))},
       {"closed early", [&] { return get(closing.Url("/gson-2.2.2.jar")); },
-       "Не удалось получить ответ от " + ServerOf(closing) + ": соединение закрыто до конца файла"},
+       AnswerFailedText(ServerOf(closing), ClosedEarlyReason)},
       {"time-out", [&] { return get(silent.Url("/gson-2.2.2.jar")); },
-       "Не удалось получить ответ от " + ServerOf(silent) + ": время ожидания истекло"},
+       AnswerFailedText(ServerOf(silent), TimedOutReason)},
       {"server unknown", [&] { return get("http://files.kestorin.invalid/gson-2.2.2.jar"); },
-       "Не удалось найти сервер files.kestorin.invalid: такого имени нет"},
+       ServerNotFoundText("files.kestorin.invalid", NameNotFoundReason)},
       {"size", [&] { return CheckOf(1, sized, gameDir, std::string(189000, 'g')); },
-       "Размер не совпадает: ожидалось 189285 байт, получено 189000"},
+       SizeDiffersText(189'285, 189'000)},
       {"size, more than expected",
        [&] {
          FileCheck check;
          check.Size = 74953;
          return CheckOf(0, check, gameDir, std::string(75000, 'a'));
        },
-       "Размер не совпадает: ожидалось 74953 байта, получено больше"},
+       SizeExceededText(74'953)},
       {"sum", [&] { return CheckOf(3, summed, gameDir, "other bytes"); },
-       "Контрольная сумма не совпадает: ожидалась SHA-1 " +
-           platform::Sha1Hex(platform::Sha1Of("the published bytes")) + ", получена " +
-           platform::Sha1Hex(platform::Sha1Of("other bytes"))},
+       Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of("the published bytes")),
+                       platform::Sha1Hex(platform::Sha1Of("other bytes")))},
       {"damaged archive",
        [&] {
          FileCheck native;
          native.ArchiveIndex = JinputNativesArchive;
          return CheckOf(NativesFirstIndex, native, gameDir, "native");
        },
-       "Файл нельзя проверить: архив " + std::string(GameFileLogName(JinputNativesArchive)) +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+       ArchiveDamagedText(GameFileLogName(JinputNativesArchive), NoZipDirectoryReason)},
       // The disk fills up through the file system's fault switch, with the system's own error.
       {"full disk",
        [&] {
@@ -148,8 +149,8 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
                                          std::string(1000, 'c'));
          });
        },
-       "Не удалось записать '" + gameDir + platform::PathSeparator +
-           "1.6.2.jar': " + SystemText(DiskFull)},
+       platform::WriteFailedText(gameDir + platform::PathSeparator + "1.6.2.jar",
+                                 SystemText(DiskFull))},
       {"folder that is not there",
        [&] {
          return ErrorOf([&] {
@@ -157,16 +158,15 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
                                          "client");
          });
        },
-       "Не удалось записать '" + missingFolder + platform::PathSeparator +
-           "1.6.2.jar': " + SystemText(NoSuchFolder)},
+       platform::WriteFailedText(missingFolder + platform::PathSeparator + "1.6.2.jar",
+                                 SystemText(NoSuchFolder))},
       {"launch",
        [&] {
          return ErrorOf([&] {
            LaunchGame(gameDir, javaFolder, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal);
          });
        },
-       "Не удалось запустить " + ProgramPath(javaFolder, LaunchMode::Normal) + ":\n" +
-           SystemText(NoSuchFolder)},
+       LaunchFailedText(ProgramPath(javaFolder, LaunchMode::Normal), "", SystemText(NoSuchFolder))},
   };
   for (const Failure& failure : failures)
     EXPECT_EQ(failure.Happen(), failure.Reason) << failure.Name;

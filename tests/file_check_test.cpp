@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "download/DownloadSettings.h"
+#include "download/DownloadTexts.h"
 #include "platform/PlatformTexts.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
@@ -128,9 +129,8 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   changedNative[17] ^= 1;
   const std::string sum = platform::Sha1Hex(platform::Sha1Of(library));
   // The names of this system's list; the check reads whichever archive an entry names.
-  const std::string differs = "Файл не совпадает с " + std::string(GameFileLogName(OpenAl32)) +
-                              " из " + std::string(GameFileLogName(LwjglArchive));
-  const std::string nativeSize = platform::BytesText(native.size());
+  const std::string place =
+      NativePlaceText(GameFileLogName(OpenAl32), GameFileLogName(LwjglArchive));
   struct Row {
     const char* Name;
     int Index;
@@ -139,25 +139,21 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   };
   const std::vector<Row> rows = {
       {"a changed byte", Argo, SumAndSize(library), changed,
-       "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           platform::Sha1Hex(platform::Sha1Of(changed))},
+       Sha1DiffersText(sum, platform::Sha1Hex(platform::Sha1Of(changed)))},
       {"a byte short", Argo, SumAndSize(library), library.substr(1),
-       "Размер не совпадает: ожидалось 70000 байт, получено 69999"},
-      {"a byte too many", Argo, SumAndSize(library), library + "!",
-       "Размер не совпадает: ожидалось 70000 байт, получено больше"},
-      {"cut to nothing", Argo, SumAndSize(library), "",
-       "Размер не совпадает: ожидалось 70000 байт, получено 0"},
+       SizeDiffersText(70'000, 69'999)},
+      {"a byte too many", Argo, SumAndSize(library), library + "!", SizeExceededText(70'000)},
+      {"cut to nothing", Argo, SumAndSize(library), "", SizeDiffersText(70'000, 0)},
       {"the client without a size", Client, SumOnly(platform::Sha1Of(library)), library + "!",
-       "Контрольная сумма не совпадает: ожидалась SHA-1 " + sum + ", получена " +
-           platform::Sha1Hex(platform::Sha1Of(library + "!"))},
+       Sha1DiffersText(sum, platform::Sha1Hex(platform::Sha1Of(library + "!")))},
       {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
-       differs + ", начиная с байта 17"},
+       NativeBytesDifferText(place, 17)},
       {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
-       differs + ": ожидалось " + nativeSize + ", получено " + std::to_string(native.size() - 1)},
+       NativeSizeDiffersText(place, native.size(), native.size() - 1)},
       {"a native a byte too long", OpenAl32, FromArchive(LwjglArchive), native + "!",
-       differs + ": ожидалось " + nativeSize + ", получено больше"},
+       NativeSizeExceededText(place, native.size())},
       {"another native's bytes", OpenAl32, FromArchive(LwjglArchive), otherNative,
-       differs + ", начиная с байта " + std::to_string(otherFrom)},
+       NativeBytesDifferText(place, otherFrom)},
   };
   for (const Row& row : rows) {
     for (std::size_t piece : {0, 1000}) {
@@ -170,7 +166,6 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
 TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
   const std::string jinput(GameFileLogName(JinputArchive));
   const std::string dx8(GameFileLogName(JinputDx8));
-  const std::string cannot = "Файл нельзя проверить: ";
   const fs::path archivePath = PathOf(JinputArchive);
   std::string damagedCrc = testfiles::NativesArchive(JinputArchive, NativeBytes);
   {
@@ -184,33 +179,32 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
     std::string Reason;
   };
   const std::vector<Row> rows = {
-      {"missing", [] {}, cannot + "архива " + jinput + " нет в папке игры"},
+      {"missing", [] {}, ArchiveMissingText(jinput)},
       {"no zip archive", [&] { Place(JinputArchive, "<html>Moved</html>"); },
-       cannot + "архив " + jinput +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+       ArchiveDamagedText(jinput, NoZipDirectoryReason)},
       {"cut short",
        [&] {
          const std::string whole = testfiles::NativesArchive(JinputArchive, NativeBytes);
          Place(JinputArchive, whole.substr(0, whole.size() / 2));
        },
-       cannot + "архив " + jinput +
-           " повреждён: в конце нет оглавления zip: это не архив zip, или он обрезан"},
+       ArchiveDamagedText(jinput, NoZipDirectoryReason)},
       {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
-       cannot + "архив " + jinput + " повреждён: '" + dx8 + "' не проходит проверку CRC-32"},
+       ArchiveDamagedText(jinput, CrcFailedText("'" + dx8 + "'"))},
       {"without the library",
        [&] {
          Place(JinputArchive, testzip::Archive({{"another-library", NativeBytes(JinputDx8)}}));
        },
-       cannot + "в архиве " + jinput + " нет " + dx8},
+       ArchiveLacksText(jinput, dx8)},
       {"a folder in its place", [&] { fs::create_directories(archivePath); },
-       cannot + "архива " + jinput + " нет в папке игры"},
+       ArchiveMissingText(jinput)},
       {"larger than any natives archive",
        [&] {
          Place(JinputArchive, "");
          fs::resize_file(archivePath, MaxNativesArchiveSize + 1);
        },
-       cannot + "архив " + jinput + " не читается. Не удалось прочитать '" +
-           testsupport::TextOf(archivePath) + "': файл больше допустимых 67108864 байта"},
+       ArchiveUnreadableText(jinput, platform::ReadFailedText(testsupport::TextOf(archivePath),
+                                                              platform::LargerThanAllowedReason(
+                                                                  MaxNativesArchiveSize)))},
   };
   for (const Row& row : rows) {
     fs::remove_all(archivePath);

@@ -1,12 +1,15 @@
 // The file system layer: atomic replacement of files (every saved file of the launcher goes
-// through it), reading a file whole, and folder creation.
+// through it) and the names of its temporary files, reading a file whole or in pieces, lock
+// files, and folder creation.
 
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
+#include "platform/PlatformTexts.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -79,13 +82,12 @@ TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
 
   const std::string missing = TextOf(folder / "missing" / "x.txt");
   const std::string intoMissing = ErrorOfWrite(PathOf(missing), "x");
-  EXPECT_TRUE(intoMissing.starts_with("Не удалось записать '" + missing + "': ")) << intoMissing;
-  EXPECT_GT(intoMissing.size(), ("Не удалось записать '" + missing + "': ").size())
-      << "no reason given";
+  EXPECT_TRUE(intoMissing.starts_with(platform::WriteFailedText(missing, ""))) << intoMissing;
+  EXPECT_GT(intoMissing.size(), platform::WriteFailedText(missing, "").size()) << "no reason given";
   EXPECT_FALSE(fs::exists(folder / "missing"));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
-  EXPECT_TRUE(onFolder.starts_with("Не удалось записать '" + TextOf(folder / "a-folder") + "': "))
+  EXPECT_TRUE(onFolder.starts_with(platform::WriteFailedText(TextOf(folder / "a-folder"), "")))
       << onFolder;
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
@@ -128,7 +130,7 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
   const fs::path folder = scratch.Root() / "files";
   const fs::path path = folder / "target.bin";
   WriteFile(path, "old content");
-  const std::string prefix = "Не удалось записать '" + TextOf(path) + "': ";
+  const std::string prefix = platform::WriteFailedText(TextOf(path), "");
   struct Row {
     const char* Name;
     platform::WriteFaults Faults;
@@ -137,6 +139,7 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
       {"disk full mid-file", {.DiskFullAfter = 1000}},
       {"disk full from the start", {.DiskFullAfter = 0}},
       {"flush fails", {.FlushFails = true}},
+      {"flush of this file fails", {.FlushFailsFor = TextOf(path)}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -154,6 +157,114 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
   }
 }
 
+TEST(FileSystemTest, AFlushFaultForOneFileLeavesTheOthersAndAFlushedFileCommitsAsWritten) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
+  fs::create_directories(folder);
+  const WriteFaultGuard faults({.FlushFailsFor = TextOf(folder / "failing.bin")});
+  platform::AtomicFileWriter failing(TextOf(folder / "failing.bin"));
+  platform::AtomicFileWriter other(TextOf(folder / "other.bin"));
+  failing.Write("lost");
+  other.Write("first ");
+  EXPECT_FALSE(ErrorOf([&] { failing.Flush(); }).empty());
+  other.Flush();
+  // What comes after a flush is flushed with the commit all the same.
+  other.Write("second");
+  other.Commit();
+  EXPECT_EQ(ReadFile(folder / "other.bin"), "first second");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"other.bin"});
+}
+
+TEST(FileSystemTest, OnlyTheWritersOwnTemporaryNamesPassForItsTemporaryFiles) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "files";
+  fs::create_directories(folder);
+  const std::string longName = std::string(240, 'n') + ".jar";
+  // The names the writer really gives, seen in the folder while it writes.
+  platform::AtomicFileWriter shortOne(TextOf(folder / "guava-14.0.jar"));
+  platform::AtomicFileWriter longOne(TextOf(folder / longName));
+  std::vector<std::string> made = FolderNames(folder);
+  ASSERT_EQ(made.size(), 2u);
+  const std::string& madeLong = made[0].size() > made[1].size() ? made[0] : made[1];
+  const std::string& madeShort = made[0].size() > made[1].size() ? made[1] : made[0];
+  EXPECT_TRUE(platform::IsTemporaryFileOf(madeShort, "guava-14.0.jar")) << madeShort;
+  EXPECT_TRUE(platform::IsTemporaryFileOf(madeLong, longName)) << madeLong;
+  EXPECT_FALSE(platform::IsTemporaryFileOf(madeShort, "guava-14.jar"));
+
+  struct Row {
+    const char* Name;
+    std::string FileName;
+    bool Matches;
+  };
+  const std::string hex = "0123456789abcdef";
+  const std::vector<Row> rows = {
+      {"the pattern", ".guava-14.0.jar." + hex + ".tmp", true},
+      {"the file itself", "guava-14.0.jar", false},
+      {"without the leading dot", "guava-14.0.jar." + hex + ".tmp", false},
+      {"capital digits", ".guava-14.0.jar.0123456789ABCDEF.tmp", false},
+      {"fifteen digits", ".guava-14.0.jar." + hex.substr(1) + ".tmp", false},
+      {"seventeen digits", ".guava-14.0.jar.0" + hex + ".tmp", false},
+      {"not a digit", ".guava-14.0.jar.0123456789abcdeg.tmp", false},
+      {"another end", ".guava-14.0.jar." + hex + ".temp", false},
+      {"something after", ".guava-14.0.jar." + hex + ".tmp.bak", false},
+      {"another file's", ".gson-2.2.2.jar." + hex + ".tmp", false},
+      {"a name that only starts alike", ".guava-14.0.jar.old." + hex + ".tmp", false},
+      {"no digits", ".guava-14.0.jar..tmp", false},
+      {"the player's copy", "guava-14.0.jar.tmp", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(platform::IsTemporaryFileOf(row.FileName, "guava-14.0.jar"), row.Matches) << row.Name;
+}
+
+TEST(FileSystemTest, ALockFileIsHeldByOneAtATimeAndGoesWithItsHolder) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "game/.lock";
+  fs::create_directories(scratch.Root() / "game");
+  {
+    std::optional<platform::FileLock> first = platform::FileLock::TryTake(path);
+    ASSERT_TRUE(first.has_value());
+    // Another hold, even in this process, is refused while the first lasts.
+    EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
+    // Moved on, it is still the one hold.
+    platform::FileLock moved = std::move(*first);
+    first.reset();
+    EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
+  }
+  // Let go: free again, and the file is gone with it.
+  EXPECT_FALSE(fs::exists(PathOf(path)));
+  // A lock file that a crash left behind is taken over.
+  WriteFile(PathOf(path), "");
+  EXPECT_TRUE(platform::FileLock::TryTake(path).has_value());
+  EXPECT_FALSE(fs::exists(PathOf(path)));
+  // Where no lock file can be made, the system's reason says why.
+  const std::string error =
+      ErrorOf([&] { platform::FileLock::TryTake(scratch / "missing/.lock"); });
+  EXPECT_TRUE(error.starts_with(platform::WriteFailedText(scratch / "missing/.lock", ""))) << error;
+}
+
+TEST(FileSystemTest, AReaderGivesAnyPieceOfTheFileAndNamesThePathWhenItCannot) {
+  ScratchFolder scratch;
+  const fs::path path = scratch.Root() / "Игрок" / "natives.jar";
+  const std::string bytes = MixedBytes(200 * 1024 + 3, 11);
+  WriteFile(path, bytes);
+  const platform::FileReader reader(TextOf(path));
+  EXPECT_EQ(reader.Size(), bytes.size());
+  std::string piece(70 * 1024, '\0');
+  for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{99'999}}) {
+    ASSERT_EQ(reader.ReadAt(offset, piece.data(), piece.size()), piece.size());
+    EXPECT_TRUE(piece == bytes.substr(offset, piece.size())) << offset;
+  }
+  // At the end it gives what there is, and past it nothing.
+  EXPECT_EQ(reader.ReadAt(bytes.size() - 5, piece.data(), piece.size()), 5u);
+  EXPECT_EQ(piece.substr(0, 5), bytes.substr(bytes.size() - 5));
+  EXPECT_EQ(reader.ReadAt(bytes.size() + 10, piece.data(), piece.size()), 0u);
+  for (const std::string& unreadable :
+       {TextOf(path.parent_path() / "missing"), TextOf(path.parent_path())}) {
+    const std::string error = ErrorOf([&] { platform::FileReader{unreadable}; });
+    EXPECT_TRUE(error.starts_with(platform::ReadFailedText(unreadable, ""))) << error;
+  }
+}
+
 TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCannot) {
   ScratchFolder scratch;
   const fs::path folder = scratch.Root() / "Игрок";
@@ -168,13 +279,14 @@ TEST(FileSystemTest, ReadGivesTheWholeFileUpToItsLimitAndNamesThePathWhenItCanno
   EXPECT_TRUE(platform::ReadFile(largePath, large.size()) == large);
   EXPECT_TRUE(platform::ReadFile(largePath, 4 * large.size()) == large);
 
-  EXPECT_EQ(ErrorOfRead(largePath, large.size() - 1),
-            "Не удалось прочитать '" + largePath + "': файл больше допустимых 3145732 байта");
+  EXPECT_EQ(
+      ErrorOfRead(largePath, large.size() - 1),
+      platform::ReadFailedText(largePath, platform::LargerThanAllowedReason(large.size() - 1)));
   // The system's own words say why the others cannot be read.
   for (const std::string& path : {TextOf(folder / "missing"), TextOf(folder / "a-folder")}) {
     const std::string error = ErrorOfRead(path, 100);
-    EXPECT_TRUE(error.starts_with("Не удалось прочитать '" + path + "': ")) << error;
-    EXPECT_GT(error.size(), ("Не удалось прочитать '" + path + "': ").size()) << "no reason given";
+    EXPECT_TRUE(error.starts_with(platform::ReadFailedText(path, ""))) << error;
+    EXPECT_GT(error.size(), platform::ReadFailedText(path, "").size()) << "no reason given";
   }
 }
 

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "anim/TThread.h"
+#include "app/core/AppTexts.h"
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
 #include "app/core/SettingsStore.h"
 #include "download/DownloadSettings.h"
+#include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "platform/Process.h"
 #include "tests/FakeFormView.h"
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Version", RawValue::Text, "1.6.2"},
                                     {"Server", RawValue::Text, "example:1"},
                                     {"Session", RawValue::Text, "token"}},
-                                   "Invalid data type for 'RMin'",
+                                   InvalidDataTypeText("RMin"),
                                    {{Edit1, "Steve"},
                                     {Edit2, "/opt/jre/bin"},
                                     {Edit3, "1024"},
@@ -159,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {"Version", RawValue::Text, "1.6.2"},
                            {"Server", RawValue::Text, "example:1"},
                            {"Session", RawValue::Number, "5"}},
-                          "Invalid data type for 'Session'",
+                          InvalidDataTypeText("Session"),
                           {{Edit1, "Steve"}, {Edit2, ""}, {Edit5, "example:1"}, {Edit7, ""}},
                           "1.6.2"}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -260,7 +262,7 @@ TEST_F(FormTest, SaveStoresTheFieldsThenConfirmsAndTheNextStartLoadsThem) {
   Form.Click(Button2);
 
   EXPECT_EQ(View.Boxes,
-            (std::vector<Box>{{"Настройки сохранены", "Успех", MessageIcon::Information, true}}));
+            (std::vector<Box>{{SavedText, SavedCaption, MessageIcon::Information, true}}));
   SettingsFields stored;
   LoadSettings(stored);
   EXPECT_EQ(stored.Login, "Alex");
@@ -283,7 +285,7 @@ TEST_F(FormTest, ErrorOfAHandlerGoesToTheDefaultReportAndTheWindowGoesOn) {
   Form.RunHandler([] { throw 42; });
   Form.RunHandler([] { throw std::runtime_error("Invalid data type for 'RMin'"); });
   EXPECT_EQ(View.Boxes, (std::vector<Box>{ErrorReport("Connection refused."),
-                                          ErrorReport("Неизвестная ошибка."),
+                                          ErrorReport(std::string(UnknownErrorText) + "."),
                                           ErrorReport("Invalid data type for 'RMin'")}));
 }
 
@@ -293,8 +295,9 @@ TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
   View.SetPosition(ProgressBar1, 100);
   Form.Click(Button1);
 
-  EXPECT_EQ(View.Boxes,
-            (std::vector<Box>{{"Не выбрана версия!", "Ошибка!", MessageIcon::Warning, false}}));
+  EXPECT_EQ(
+      View.Boxes,
+      (std::vector<Box>{{NoVersionText, platform::ErrorCaption, MessageIcon::Warning, false}}));
   EXPECT_TRUE(View.IsEnabled(Button1));
   EXPECT_EQ(Shown(Label8), "(28/28)");
   EXPECT_EQ(View.Of(ProgressBar1).Position, 100);
@@ -305,11 +308,12 @@ TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
 
 TEST_F(FormTest, WorkersChangeTheWindowThroughTheView) {
   Form.SetOuterHeight(595);
-  Form.AppendLogLine("Скачан argo-2.25_fixed.jar");
+  const std::string logLine = LogLinePrefix + std::string("argo-2.25_fixed.jar");
+  Form.AppendLogLine(logLine);
   Form.SetProgressPosition(4);
   Form.SetCounterText("(2/28)");
   EXPECT_EQ(View.Heights, std::vector<int>{595});
-  EXPECT_EQ(View.Of(Memo1).Lines, std::vector<std::string>{"Скачан argo-2.25_fixed.jar"});
+  EXPECT_EQ(View.Of(Memo1).Lines, std::vector<std::string>{logLine});
   EXPECT_EQ(View.Of(ProgressBar1).Position, 4);
   EXPECT_EQ(Shown(Label8), "(2/28)");
   EXPECT_FALSE(View.Of(Memo1).Visible);
@@ -355,7 +359,8 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   }
 
   ASSERT_EQ(view.Boxes.size(), 1u);
-  EXPECT_TRUE(view.Boxes[0].Text.starts_with("Не удалось скачать argo-2.25_fixed.jar\n"))
+  EXPECT_TRUE(
+      view.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar\n")))
       << view.Boxes[0].Text;
   EXPECT_FALSE(view.Boxes[0].DownloadButtonEnabled);
   EXPECT_LT(heightsAtBox, 506u) << "the box is meant to come while the bounce still runs";

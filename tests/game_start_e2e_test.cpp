@@ -22,6 +22,7 @@
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
+#include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "tests/GameStartFiles.h"
 #include "tests/NginxMirror.h"
@@ -135,7 +136,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   // The download fills the game folder, the natives unpacked from their archives.
   download->click();
   ASSERT_TRUE(DownloadEnds(download)) << "the download did not end in time";
-  ASSERT_EQ(boxes, Strings{"Загрузка завершена"});
+  ASSERT_EQ(boxes, Strings{DoneText});
   boxes.clear();
 
   const fs::path natives =

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "download/DownloadTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
 
@@ -154,18 +155,18 @@ TEST(HttpClient, RefusesEveryStatusOutside2xxWithoutFollowingRedirects) {
   };
   const Row rows[] = {
       {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-       "Сервер ответил: 301 Moved Permanently"},
-      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), "Сервер ответил: 302 Found"},
-      {"HTTP/1.1 304 Not Modified\r\n\r\n", "Сервер ответил: 304 Not Modified"},
+       StatusRefusedText(301, "Moved Permanently")},
+      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), StatusRefusedText(302, "Found")},
+      {"HTTP/1.1 304 Not Modified\r\n\r\n", StatusRefusedText(304, "Not Modified")},
       {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n"),
-       "Сервер ответил: 401 Unauthorized"},
-      {HttpAnswer(404, "Not Found", "<html>not here</html>"), "Сервер ответил: 404 Not Found"},
+       StatusRefusedText(401, "Unauthorized")},
+      {HttpAnswer(404, "Not Found", "<html>not here</html>"), StatusRefusedText(404, "Not Found")},
       {HttpAnswer(407, "Proxy Authentication Required", ""),
-       "Сервер ответил: 407 Proxy Authentication Required"},
+       StatusRefusedText(407, "Proxy Authentication Required")},
       {HttpAnswer(500, "Internal Server Error", "oops"),
-       "Сервер ответил: 500 Internal Server Error"},
+       StatusRefusedText(500, "Internal Server Error")},
       // No reason phrase from the server: the standard one stands in.
-      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", "Сервер ответил: 503 Service Unavailable"},
+      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", StatusRefusedText(503, "Service Unavailable")},
   };
   for (const Row& row : rows) {
     ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{row.Answer}; });
@@ -186,8 +187,7 @@ TEST(HttpClient, RefusesABodyCutShort) {
     });
     HttpClient client;
     EXPECT_EQ(ErrorOf(client, server.Url("/file")),
-              "Не удалось получить ответ от 127.0.0.1:" + std::to_string(server.Port()) +
-                  ": соединение закрыто до конца файла")
+              AnswerFailedText("127.0.0.1:" + std::to_string(server.Port()), ClosedEarlyReason))
         << answer;
   }
 }
@@ -214,20 +214,20 @@ TEST(HttpClient, StopsEveryBodyAtItsBound) {
        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(Bound + 1) + "\r\n\r\n" + exact +
             "z",
         ScriptedReply::Then::Keep},
-       "Сервер объявил размер 3145734 байта, допустимый размер: 3145733 байта",
+       BodyAnnouncedTooLongText(Bound + 1, Bound),
        false},
       {"declared far beyond, nothing sent",
        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", ScriptedReply::Then::Stall},
-       "Сервер объявил размер 99999999999 байт",
+       BodyAnnouncedTooLongText(99'999'999'999, Bound),
        false},
       {"endless chunked",
        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", ScriptedReply::Then::Endless,
         chunk},
-       "Файл превысил допустимый размер: 3145733 байта",
+       BodyPassedLimitText(Bound),
        true},
       {"endless until close",
        {"HTTP/1.1 200 OK\r\n\r\n", ScriptedReply::Then::Endless, std::string(65536, 'z')},
-       "Файл превысил допустимый размер: 3145733 байта",
+       BodyPassedLimitText(Bound),
        true},
   };
   for (const Row& row : rows) {
@@ -345,8 +345,7 @@ TEST(HttpClient, GivesUpOnAServerThatStopsSending) {
     });
     HttpClient client({.Connect = 2s, .Receive = 200ms});
     EXPECT_EQ(ErrorOf(client, server.Url("/file")),
-              "Не удалось получить ответ от 127.0.0.1:" + std::to_string(server.Port()) +
-                  ": время ожидания истекло");
+              AnswerFailedText("127.0.0.1:" + std::to_string(server.Port()), TimedOutReason));
   }
 }
 
@@ -358,15 +357,15 @@ TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
   }
   HttpClient client;
   EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
-            "Не удалось подключиться к 127.0.0.1:" + std::to_string(port) + ": " +
-                SystemText(boost::asio::error::connection_refused));
+            ConnectFailedText("127.0.0.1:" + std::to_string(port),
+                              SystemText(boost::asio::error::connection_refused)));
 }
 
 TEST(HttpClient, NeverLooksUpNamesUnderTheReservedInvalidDomain) {
   HttpClient client;
   for (const char* host : {"files.kestorin.invalid", "natives.kestorin.INVALID.", "invalid"})
     EXPECT_EQ(ErrorOf(client, std::string("http://") + host + "/file"),
-              std::string("Не удалось найти сервер ") + host + ": такого имени нет");
+              ServerNotFoundText(host, NameNotFoundReason));
 }
 
 TEST(HttpClient, SendsOnceMoreWhenAKeptConnectionWasDropped) {
@@ -395,8 +394,7 @@ TEST(HttpClient, SendsNoThirdTimeAndNeverRepeatsOnAFreshConnection) {
   HttpClient client;
   std::string body = GetBody(client, dropsAll.Url("/first"));
   const std::string unanswered =
-      "Не удалось получить ответ от 127.0.0.1:" + std::to_string(dropsAll.Port()) +
-      ": сервер закрыл соединение, не ответив";
+      AnswerFailedText("127.0.0.1:" + std::to_string(dropsAll.Port()), ClosedWithoutAnswerReason);
   EXPECT_EQ(ErrorOf(client, dropsAll.Url("/second")), unanswered);
   EXPECT_EQ(dropsAll.Requests().size(), 3u);
 

@@ -213,8 +213,8 @@ TEST(InstallCheck, VersionFolderThenClientArchive) {
 
   WriteFile(gameDir + Native("/versions/.jar"));
   EXPECT_EQ(CheckInstalled(gameDir, ""), InstallCheck::Ready);
-  EXPECT_STREQ(RefusalText(InstallCheck::VersionNotInstalled), "Выбранная версия не установлена!");
-  EXPECT_STREQ(RefusalText(InstallCheck::ClientNotFound), "Клиент не найден!");
+  EXPECT_STREQ(RefusalText(InstallCheck::VersionNotInstalled), VersionNotInstalledText);
+  EXPECT_STREQ(RefusalText(InstallCheck::ClientNotFound), ClientNotFoundText);
 }
 
 TEST(ClassPath, LibrariesFirstThenTheVersionFolder) {

@@ -31,6 +31,7 @@
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
+#include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
 #include "tests/WorkerTestSupport.h"
@@ -91,7 +92,7 @@ TEST(QtHandOffTest, StepsRunWhileAMessageBoxIsOpen) {
     });
   });
 
-  QMessageBox box(QMessageBox::Information, "Успешно", "Загрузка завершена");
+  QMessageBox box(QMessageBox::Information, DoneCaption, DoneText);
   QTimer poll;
   const auto opened = std::chrono::steady_clock::now();
   QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/qt/QtFormView.h"
+#include "download/DownloadTexts.h"
 
 namespace {
 
@@ -194,9 +195,11 @@ TEST_F(WindowTest, ShowsWhatTheFormSets) {
   View.SetItems(ComboBox1, {}, -1);
   EXPECT_EQ(View.Text(ComboBox1), "");
 
-  View.AppendLine(Memo1, "Скачан argo-2.25_fixed.jar");
-  View.AppendLine(Memo1, "Скачан gson-2.2.2.jar");
-  EXPECT_EQ(View.Text(Memo1), "Скачан argo-2.25_fixed.jar\nСкачан gson-2.2.2.jar");
+  const std::string first = LogLinePrefix + std::string("argo-2.25_fixed.jar");
+  const std::string second = LogLinePrefix + std::string("gson-2.2.2.jar");
+  View.AppendLine(Memo1, first);
+  View.AppendLine(Memo1, second);
+  EXPECT_EQ(View.Text(Memo1), first + "\n" + second);
   View.SetText(Memo1, "");
   EXPECT_EQ(View.Text(Memo1), "");
   View.SetVisible(Memo1, true);

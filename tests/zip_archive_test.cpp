@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "download/DownloadTexts.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
@@ -105,6 +107,41 @@ TEST(ZipArchive, ExtractsEachMemberStoredOrDeflatedByItsExactName) {
     EXPECT_EQ(zip.Find(absent), nullptr) << absent;
 }
 
+TEST(ZipArchive, ReadsTheArchiveAndHandsTheMemberOnInBoundedPieces) {
+  // Members larger than any piece, stored and deflated, read through a reader that notes what
+  // is asked of it: no read, and no piece handed on, may take the archive or the member whole.
+  const std::vector<Member> members = {{"stored.dll", Mixed(3 << 20, 5), false},
+                                       {"deflated.dll", Repetitive(3 << 20)}};
+  const std::string archive = testzip::Archive(members);
+  std::size_t largestRead = 0;
+  std::uint64_t bytesRead = 0;
+  const ZipArchive zip(archive.size(), [&](std::uint64_t offset, char* buffer, std::size_t length) {
+    largestRead = std::max(largestRead, length);
+    const std::string_view piece = std::string_view(archive).substr(offset, length);
+    std::copy(piece.begin(), piece.end(), buffer);
+    bytesRead += piece.size();
+    return piece.size();
+  });
+  // The end record with the longest comment a zip may carry is the largest read there is.
+  const std::size_t mostAtOnce = std::max<std::size_t>(ZipArchive::PieceSize, 22 + 0xFFFF);
+  for (const Member& member : members) {
+    SCOPED_TRACE(member.Name);
+    const ZipEntry* entry = zip.Find(member.Name);
+    ASSERT_NE(entry, nullptr);
+    std::string content;
+    std::size_t largestPiece = 0;
+    zip.Extract(*entry, Limit, [&](std::string_view piece) {
+      largestPiece = std::max(largestPiece, piece.size());
+      content += piece;
+    });
+    EXPECT_TRUE(content == member.Content);
+    EXPECT_LE(largestPiece, ZipArchive::PieceSize);
+  }
+  EXPECT_LE(largestRead, mostAtOnce);
+  // Each member's data read once, and little besides.
+  EXPECT_LT(bytesRead, archive.size() + mostAtOnce);
+}
+
 TEST(ZipArchive, FindsTheDirectoryBehindAnArchiveComment) {
   // A comment that itself holds the end record's signature must not be taken for it.
   const std::string comment = std::string("PK\x05\x06", 4) + std::string(30, 'c');
@@ -127,6 +164,9 @@ struct Damaged {
 
 void PrintTo(const Damaged& row, std::ostream* out) { *out << row.Name; }
 
+// The member's name as the reasons quote it.
+const std::string Dll = "'lwjgl.dll'";
+
 std::size_t Directory(const std::string& a) { return testzip::DirectoryAt(a); }
 std::size_t EndRecord(const std::string& a) { return testzip::EndRecordAt(a); }
 
@@ -146,82 +186,82 @@ TEST_P(DamagedArchive, IsRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedArchive,
     ::testing::Values(
-        Damaged{"Empty", [](std::string& a) { a.clear(); }, "в конце нет оглавления zip"},
+        Damaged{"Empty", [](std::string& a) { a.clear(); }, NoZipDirectoryReason},
         Damaged{"NotAnArchive", [](std::string& a) { a = std::string(100, 'x'); },
-                "в конце нет оглавления zip"},
+                NoZipDirectoryReason},
         Damaged{"CutShortAtTheEnd", [](std::string& a) { a.pop_back(); },
-                "в конце нет оглавления zip"},
+                NoZipDirectoryReason},
         Damaged{"CutShortAtTheStart", [](std::string& a) { a.erase(0, 40); },
-                "оглавление zip лежит за пределами архива"},
+                DirectoryOutsideReason},
         Damaged{"DirectoryOffsetPastTheEnd",
                 [](std::string& a) { Put32(a, EndRecord(a) + end::DirectoryOffset, 0x7FFFFFF0); },
-                "оглавление zip лежит за пределами архива"},
+                DirectoryOutsideReason},
         Damaged{"DirectorySizeTooLarge",
                 [](std::string& a) { Put32(a, EndRecord(a) + end::DirectorySize, 0xFFFFFF00); },
-                "оглавление zip лежит за пределами архива"},
+                DirectoryOutsideReason},
         Damaged{"MoreEntriesThanTheDirectoryHolds",
                 [](std::string& a) {
                   Put16(a, EndRecord(a) + end::Count, 2);
                   Put16(a, EndRecord(a) + end::CountOnDisk, 2);
                 },
-                "запись 2 оглавления zip повреждена"},
+                DirectoryEntryDamagedText(2)},
         Damaged{"NameLongerThanTheDirectory",
                 [](std::string& a) { Put16(a, Directory(a) + entry::NameSize, 0xFFFF); },
-                "запись 1 оглавления zip выходит за его конец"},
+                DirectoryEntryOverrunText(1)},
         Damaged{"MemberOffsetIntoTheMiddle",
                 [](std::string& a) { Put32(a, Directory(a) + entry::LocalHeaderOffset, 7); },
-                "оглавление zip не ведёт к заголовку 'lwjgl.dll'"},
+                NoMemberHeaderText(Dll)},
         Damaged{
             "MemberOffsetPastTheEnd",
             [](std::string& a) { Put32(a, Directory(a) + entry::LocalHeaderOffset, 0xFFFFFFF0); },
-            "оглавление zip не ведёт к заголовку 'lwjgl.dll'"},
+            NoMemberHeaderText(Dll)},
         Damaged{"MemberHeaderNamesAnother",
                 [](std::string& a) { a[testzip::LocalHeaderSize] = 'X'; },
-                "называет другой элемент"},
+                MemberHeaderMismatchText(Dll)},
         Damaged{"CompressedSizePastTheDirectory",
                 [](std::string& a) { Put32(a, Directory(a) + entry::CompressedSize, 0x10000000); },
-                "выходят за конец элементов архива"},
+                MemberDataOverrunText(Dll)},
         Damaged{"DeflateBomb", [](std::string& a) { Put32(a, Directory(a) + entry::Size, 1'000); },
-                "'lwjgl.dll' распаковывается в большее, чем заявленные 1000 байт",
+                InflatesToMoreText(Dll, 1'000),
                 std::string(8 << 20, '\0')},
         Damaged{"DeclaresMoreThanItInflatesTo",
                 [](std::string& a) { Put32(a, Directory(a) + entry::Size, 5'001); },
-                "'lwjgl.dll' распаковывается в 5000 байт, а заявляет 5001"},
+                InflatesToLessText(Dll, 5'000, 5'001)},
         Damaged{"DeclaresMoreThanAllowed",
                 [](std::string& a) { Put32(a, Directory(a) + entry::Size, 0xFFFFFF00); },
-                "заявляет 4294967040 байт, а допустимо не больше 16777216"},
+                MemberTooLargeText(Dll, 0xFFFFFF00, Limit)},
         Damaged{"DamagedDeflateData",
                 // Block type 3 does not exist.
                 [](std::string& a) { a[testzip::LocalHeaderSize + 9] = '\xFF'; },
-                "сжатые данные 'lwjgl.dll' повреждены"},
+                DeflateDamagedText(Dll, "")},
         Damaged{"DeflateDataCutShort",
                 [](std::string& a) {
                   const std::size_t at = Directory(a) + entry::CompressedSize;
                   Put32(a, at, testzip::Get32(a, at) / 2);
                 },
-                "сжатые данные 'lwjgl.dll' обрываются"},
+                DeflateCutShortText(Dll)},
         Damaged{"WrongCrc",
                 [](std::string& a) {
                   const std::size_t at = Directory(a) + entry::Crc;
                   Put32(a, at, testzip::Get32(a, at) ^ 1);
                 },
-                "'lwjgl.dll' не проходит проверку CRC-32"},
+                CrcFailedText(Dll)},
         Damaged{"StoredSizesDiffer",
                 [](std::string& a) { Put32(a, Directory(a) + entry::Size, 4'000); },
-                "'lwjgl.dll' хранится в 5000 байт, а заявляет 4000", Repetitive(5'000), false},
+                StoredSizeMismatchText(Dll, 5'000, 4'000), Repetitive(5'000), false},
         Damaged{"UnsupportedMethod",
                 [](std::string& a) { Put16(a, Directory(a) + entry::Method, 12); },
-                "сжат методом 12, который не поддерживается"},
+                MemberMethodText(Dll, 12)},
         Damaged{"Encrypted", [](std::string& a) { Put16(a, Directory(a) + entry::Flags, 1); },
-                "'lwjgl.dll' зашифрован"},
+                MemberEncryptedText(Dll)},
         Damaged{"Zip64",
                 [](std::string& a) {
                   Put16(a, EndRecord(a) + end::Count, 0xFFFF);
                   Put16(a, EndRecord(a) + end::CountOnDisk, 0xFFFF);
                 },
-                "ZIP64"},
+                Zip64ArchiveReason},
         Damaged{"SeveralDisks", [](std::string& a) { Put16(a, EndRecord(a) + end::Disk, 1); },
-                "на нескольких дисках"},
+                SeveralDisksReason},
         Damaged{"MissingMember",
                 [](std::string& a) { a = testzip::Archive({{"lwjgl64.dll", "x"}}); },
                 "no member lwjgl.dll"}),

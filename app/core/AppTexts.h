@@ -1,27 +1,24 @@
 #pragma once
 
-// The texts of the window and its handlers, in the window's language. The two settings
-// messages keep the words the launcher has always shown, which players and their guides quote.
+// The texts of the window and its handlers, in the window's language; app/core/AppTexts.cpp
+// holds their words. The two settings messages keep the words the launcher has always shown,
+// which players and their guides quote. The caption of a refusal is the one every layer shows,
+// platform::ErrorCaption.
 
 #include <string>
 #include <string_view>
 
-inline constexpr const char* SavedText = "Настройки сохранены";
-inline constexpr const char* SavedCaption = "Успех";
-inline constexpr const char* NoVersionText = "Не выбрана версия!";
-inline constexpr const char* RefusalCaption = "Ошибка!";
-inline constexpr const char* UnknownErrorText = "Неизвестная ошибка";
+#include "platform/PlatformTexts.h"
+
+extern const char* const SavedText;
+extern const char* const SavedCaption;
+extern const char* const NoVersionText;
+extern const char* const UnknownErrorText;
 
 // A saved value that is not text, and a value that could not be saved.
-inline std::string InvalidDataTypeText(const std::string& name) {
-  return "Invalid data type for '" + name + "'";
-}
-inline std::string FailedToSetDataText(const std::string& name) {
-  return "Failed to set data for '" + name + "'";
-}
+std::string InvalidDataTypeText(const std::string& name);
+std::string FailedToSetDataText(const std::string& name);
 
 // The window or one of its controls could not be made.
-inline constexpr const char* WindowNotMadeText = "Не удалось создать окно.";
-inline std::string ControlNotMadeText(std::string_view control) {
-  return "Не удалось создать элемент окна " + std::string(control) + ".";
-}
+extern const char* const WindowNotMadeText;
+std::string ControlNotMadeText(std::string_view control);

@@ -2,16 +2,15 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
-#include <thread>
 
+#include "platform/FileCalls.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ReadWhole.h"
 #include "platform/posix/SystemError.h"
@@ -20,57 +19,11 @@ namespace platform {
 
 namespace {
 
-// Attempts at finding a temporary name nobody else holds; with random names a second attempt
-// is already unlikely, so running out means something else is wrong.
-constexpr int TemporaryNameAttempts = 16;
-constexpr std::size_t TemporarySuffixBytes = 8;
-// Keeps ".<name>.<suffix>.tmp" within the usual 255-byte limit of a file name.
-constexpr std::size_t MaxNameInTemporary = 200;
 constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
-
-[[noreturn]] void FailWrite(const std::string& path, int error) {
-  throw std::runtime_error(WriteFailedText(path, posix::SystemReason(error)));
-}
+constexpr std::size_t RandomBytes = 8;  // 16 hexadecimal digits
 
 [[noreturn]] void FailRead(const std::string& path, int error) {
   throw std::runtime_error(ReadFailedText(path, posix::SystemReason(error)));
-}
-
-std::string RandomSuffix() {
-  // sodium_init is safe to call from any thread and any number of times. Should it fail, the
-  // name is still made from whatever randombytes gives: O_EXCL keeps it unique regardless.
-  [[maybe_unused]] const int initialised = sodium_init();
-  unsigned char bytes[TemporarySuffixBytes];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[TemporarySuffixBytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
-
-// Writes all of bytes, however the system splits the work.
-bool WriteAll(int fd, std::string_view bytes, int& error) {
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Makes a rename inside folder survive a crash. The new file is already in place when this
-// runs, so a failure here is not a failed write and is not reported.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -121,99 +74,135 @@ bool CreateFolderPath(const std::string& path, unsigned mode) {
   return IsFolder(path);
 }
 
-struct AtomicFileWriter::Impl {
-  std::string Path;
-  std::string Folder;
-  std::string Temporary;
-  int Fd = -1;
-  std::uint64_t Written = 0;
-  bool Done = false;  // committed or abandoned: the temporary file is gone either way
+namespace calls {
 
-  [[noreturn]] void Fail(int error) {
-    Abandon();
-    FailWrite(Path, error);
-  }
+const int DiskFullError = ENOSPC;
+const int FlushFaultError = EIO;
+const int NotAFileNameError = EISDIR;
+const int NameTakenError = EEXIST;
+const int NoSuchFileError = ENOENT;
+const int LockHeldError = EWOULDBLOCK;
 
-  void Abandon() {
-    if (Done) return;
-    Done = true;
-    if (Fd >= 0) ::close(Fd);
-    Fd = -1;
-    ::unlink(Temporary.c_str());
-  }
-};
-
-AtomicFileWriter::AtomicFileWriter(const std::string& path, unsigned mode)
-    : Impl_(std::make_unique<Impl>()) {
-  Impl& file = *Impl_;
-  file.Path = path;
-  const std::size_t slash = path.rfind(PathSeparator);
-  file.Folder = slash == std::string::npos ? "."
-                : slash == 0               ? std::string(1, PathSeparator)
-                                           : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") FailWrite(path, EISDIR);
-
-  // The temporary file lives beside the target, so the rename never crosses file systems; its
-  // name starts with "." so that a copy left by a crash lists as hidden, and ends in ".tmp" so
-  // that nobody mistakes it for the file it was meant to become.
-  for (int attempt = 0; attempt < TemporaryNameAttempts && file.Fd < 0; ++attempt) {
-    file.Temporary = file.Folder + PathSeparator + "." + name.substr(0, MaxNameInTemporary) + "." +
-                     RandomSuffix() + ".tmp";
-    file.Fd = ::open(file.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     static_cast<mode_t>(mode));
-    if (file.Fd < 0 && errno != EEXIST) FailWrite(path, errno);
-  }
-  if (file.Fd < 0) FailWrite(path, EEXIST);
+std::string RandomHex16() {
+  // sodium_init is safe to call from any thread and any number of times. Should it fail, the
+  // name is still made from whatever randombytes gives: O_EXCL keeps it unique regardless.
+  [[maybe_unused]] const int initialised = sodium_init();
+  unsigned char bytes[RandomBytes];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[RandomBytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (Impl_) Impl_->Abandon();
+int CreateNew(const std::string& path, unsigned mode, Handle& file) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return errno;
+  file = fd;
+  return 0;
 }
 
-AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
-
-AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
-  if (this != &other) {
-    if (Impl_) Impl_->Abandon();
-    Impl_ = std::move(other.Impl_);
+int WriteAll(Handle file, std::string_view bytes) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(static_cast<int>(file), next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
   }
-  return *this;
+  return 0;
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
-  Impl& file = *Impl_;
-  if (file.Done) throw std::logic_error("write to a finished file: " + file.Path);
-  int error = 0;
-  const std::optional<std::uint64_t> diskFullAfter = CurrentWriteFaults().DiskFullAfter;
-  if (diskFullAfter && file.Written + bytes.size() > *diskFullAfter) {
-    // As a full disk does: what fits goes in, then the write fails.
-    (void)WriteAll(file.Fd,
-                   bytes.substr(0, *diskFullAfter - std::min(file.Written, *diskFullAfter)), error);
-    file.Fail(ENOSPC);
-  }
-  if (!WriteAll(file.Fd, bytes, error)) file.Fail(error);
-  file.Written += bytes.size();
+void StartWriteback(Handle file, std::uint64_t offset, std::uint64_t length) {
+  // Queues the range for writing and returns; a failure shows at the flush, which waits.
+  (void)::sync_file_range(static_cast<int>(file), static_cast<off_t>(offset),
+                          static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
-void AtomicFileWriter::Commit() {
-  Impl& file = *Impl_;
-  if (file.Done) throw std::logic_error("commit of a finished file: " + file.Path);
-  const WriteFaults faults = CurrentWriteFaults();
-  if (faults.FlushDelay.count() > 0) std::this_thread::sleep_for(faults.FlushDelay);
-  if (faults.FlushFails) file.Fail(EIO);
-  if (::fsync(file.Fd) != 0) file.Fail(errno);
+int Flush(Handle file) { return ::fsync(static_cast<int>(file)) == 0 ? 0 : errno; }
+
+int Close(Handle file) {
+  if (file == NoHandle) return 0;
   // Linux closes the descriptor even when close reports EINTR, and the data is already synced.
-  const int closed = ::close(file.Fd);
-  file.Fd = -1;
-  if (closed != 0 && errno != EINTR) file.Fail(errno);
-  if (::rename(file.Temporary.c_str(), file.Path.c_str()) != 0) file.Fail(errno);
-  file.Done = true;
-  SyncFolder(file.Folder);
+  if (::close(static_cast<int>(file)) != 0 && errno != EINTR) return errno;
+  return 0;
 }
 
-void AtomicFileWriter::Discard() { Impl_->Abandon(); }
+int Replace(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
 
-const std::string& AtomicFileWriter::Path() const { return Impl_->Path; }
+void SyncFolder(const std::string& folder) {
+  // A rename survives a crash only once its folder is on the disk too.
+  const std::string path = folder.empty() ? "." : folder;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+int Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+int OpenToRead(const std::string& path, Handle& file) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return error;
+  }
+  file = fd;
+  return 0;
+}
+
+int SizeOf(Handle file, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(static_cast<int>(file), &st) != 0) return errno;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
+int ReadAt(Handle file, std::uint64_t offset, char* buffer, std::size_t length, std::size_t& read) {
+  read = 0;
+  while (read < length) {
+    const ssize_t n = ::pread(static_cast<int>(file), buffer + read, length - read,
+                              static_cast<off_t>(offset + read));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    read += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int OpenAndLock(const std::string& path, Handle& file) {
+  // Close-on-exec: a game started while the lock is held must not carry it on.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  file = fd;
+  return 0;
+}
+
+bool StillNamedBy(Handle file, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return ::fstat(static_cast<int>(file), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace calls
 
 }  // namespace platform

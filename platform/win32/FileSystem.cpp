@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/FileCalls.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ReadWhole.h"
 #include "platform/win32/WideText.h"
@@ -16,36 +17,14 @@ namespace platform {
 
 namespace {
 
-// Attempts at finding a temporary name nobody else holds; with random names a second attempt
-// is already unlikely, so running out means something else is wrong.
-constexpr int TemporaryNameAttempts = 16;
-constexpr std::size_t TemporarySuffixBytes = 8;
-// Keeps ".<name>.<suffix>.tmp" within the 255 characters of a file name.
-constexpr std::size_t MaxNameInTemporary = 200;
+constexpr std::size_t RandomBytes = 8;  // 16 hexadecimal digits
 // WriteFile and ReadFile take at most a DWORD at a time; a round gigabyte keeps well below it.
 constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-[[noreturn]] void FailWrite(const std::string& path, DWORD error) {
-  throw std::runtime_error(WriteFailedText(path, win32::SystemReason(error)));
-}
-
 [[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
   throw std::runtime_error(ReadFailedText(path, reason));
-}
-
-std::string RandomSuffix() {
-  unsigned char bytes[TemporarySuffixBytes] = {};
-  // Should the system's generator fail, the name is still unique: CREATE_NEW sees to that.
-  BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-  constexpr char Digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char byte : bytes) {
-    hex.push_back(Digits[byte >> 4]);
-    hex.push_back(Digits[byte & 0xf]);
-  }
-  return hex;
 }
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(win32::Widen(path).c_str()); }
@@ -61,19 +40,6 @@ std::size_t FirstLevelEnd(const std::string& path) {
   }
   if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
   return IsSeparator(path.front()) ? 1 : 0;
-}
-
-bool WriteAll(HANDLE file, std::string_view bytes, DWORD& error) {
-  while (!bytes.empty()) {
-    const DWORD piece = static_cast<DWORD>(std::min(bytes.size(), LargestTransfer));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), piece, &written, nullptr)) {
-      error = GetLastError();
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
-  return true;
 }
 
 }  // namespace
@@ -132,99 +98,153 @@ bool CreateFolderPath(const std::string& path, unsigned) {
   return IsFolder(path);
 }
 
-struct AtomicFileWriter::Impl {
-  std::string Path;
-  std::wstring Temporary;
-  HANDLE File = INVALID_HANDLE_VALUE;
-  std::uint64_t Written = 0;
-  bool Done = false;  // committed or abandoned: the temporary file is gone either way
+namespace calls {
 
-  [[noreturn]] void Fail(DWORD error) {
-    Abandon();
-    FailWrite(Path, error);
+const int DiskFullError = ERROR_DISK_FULL;
+const int FlushFaultError = ERROR_WRITE_FAULT;
+const int NotAFileNameError = ERROR_DIRECTORY;
+const int NameTakenError = ERROR_FILE_EXISTS;
+const int NoSuchFileError = ERROR_FILE_NOT_FOUND;
+const int LockHeldError = ERROR_LOCK_VIOLATION;
+
+namespace {
+
+HANDLE AsHandle(Handle file) { return reinterpret_cast<HANDLE>(file); }
+Handle FromHandle(HANDLE file) { return reinterpret_cast<Handle>(file); }
+int LastError() { return static_cast<int>(GetLastError()); }
+
+}  // namespace
+
+std::string RandomHex16() {
+  unsigned char bytes[RandomBytes] = {};
+  // Should the system's generator fail, the name is still unique: CREATE_NEW sees to that.
+  BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  constexpr char Digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex.push_back(Digits[byte >> 4]);
+    hex.push_back(Digits[byte & 0xf]);
   }
-
-  void Abandon() {
-    if (Done) return;
-    Done = true;
-    if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    File = INVALID_HANDLE_VALUE;
-    DeleteFileW(Temporary.c_str());
-  }
-};
-
-AtomicFileWriter::AtomicFileWriter(const std::string& path, unsigned)
-    : Impl_(std::make_unique<Impl>()) {
-  Impl& file = *Impl_;
-  file.Path = path;
-  std::size_t slash = path.size();
-  while (slash > 0 && !IsSeparator(path[slash - 1])) --slash;
-  const std::string folder = path.substr(0, slash);  // with its separator, or empty
-  const std::string name = path.substr(slash);
-  if (name.empty() || name == "." || name == "..") FailWrite(path, ERROR_DIRECTORY);
-
-  // The temporary file lives beside the target, so the move never crosses volumes; its name
-  // starts with "." and ends in ".tmp", so that a copy left by a crash is never taken for the
-  // file it was meant to become. It gets no hidden attribute: the move would carry that over
-  // to the file itself.
-  for (int attempt = 0; attempt < TemporaryNameAttempts && file.File == INVALID_HANDLE_VALUE;
-       ++attempt) {
-    file.Temporary = win32::Widen(folder + "." + name.substr(0, MaxNameInTemporary) + "." +
-                                  RandomSuffix() + ".tmp");
-    file.File = CreateFileW(file.Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file.File == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-      FailWrite(path, GetLastError());
-  }
-  if (file.File == INVALID_HANDLE_VALUE) FailWrite(path, ERROR_FILE_EXISTS);
+  return hex;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (Impl_) Impl_->Abandon();
+int CreateNew(const std::string& path, unsigned, Handle& file) {
+  const HANDLE created = CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (created == INVALID_HANDLE_VALUE) return LastError();
+  file = FromHandle(created);
+  return 0;
 }
 
-AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
-
-AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
-  if (this != &other) {
-    if (Impl_) Impl_->Abandon();
-    Impl_ = std::move(other.Impl_);
+int WriteAll(Handle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD piece = static_cast<DWORD>(std::min(bytes.size(), LargestTransfer));
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(file), bytes.data(), piece, &written, nullptr)) return LastError();
+    bytes.remove_prefix(written);
   }
-  return *this;
+  return 0;
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
-  Impl& file = *Impl_;
-  if (file.Done) throw std::logic_error("write to a finished file: " + file.Path);
-  DWORD error = ERROR_SUCCESS;
-  const std::optional<std::uint64_t> diskFullAfter = CurrentWriteFaults().DiskFullAfter;
-  if (diskFullAfter && file.Written + bytes.size() > *diskFullAfter) {
-    // As a full disk does: what fits goes in, then the write fails.
-    (void)WriteAll(file.File,
-                   bytes.substr(0, *diskFullAfter - std::min(file.Written, *diskFullAfter)), error);
-    file.Fail(ERROR_DISK_FULL);
+void StartWriteback(Handle, std::uint64_t, std::uint64_t) {
+  // Nothing to ask: the cache manager's lazy writer starts on written pages by itself within
+  // about a second, and Windows has no call that starts writing a range without waiting for
+  // it (FlushFileBuffers waits, a write-through handle makes every write wait).
+}
+
+int Flush(Handle file) { return FlushFileBuffers(AsHandle(file)) ? 0 : LastError(); }
+
+int Close(Handle file) {
+  if (file == NoHandle) return 0;
+  return CloseHandle(AsHandle(file)) ? 0 : LastError();
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  return MoveFileExW(win32::Widen(from).c_str(), win32::Widen(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : LastError();
+}
+
+void SyncFolder(const std::string&) {
+  // The move was written through to the disk already.
+}
+
+int Remove(const std::string& path) {
+  return DeleteFileW(win32::Widen(path).c_str()) ? 0 : LastError();
+}
+
+int OpenToRead(const std::string& path, Handle& file) {
+  // Others may go on reading, writing or even deleting it meanwhile, as they may on Linux;
+  // what is read is checked by the caller in any case.
+  const HANDLE opened = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return LastError();
+  file = FromHandle(opened);
+  return 0;
+}
+
+int SizeOf(Handle file, std::uint64_t& size) {
+  LARGE_INTEGER found{};
+  if (!GetFileSizeEx(AsHandle(file), &found)) return LastError();
+  size = static_cast<std::uint64_t>(found.QuadPart);
+  return 0;
+}
+
+int ReadAt(Handle file, std::uint64_t offset, char* buffer, std::size_t length, std::size_t& read) {
+  read = 0;
+  while (read < length) {
+    OVERLAPPED at{};
+    const std::uint64_t position = offset + read;
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    DWORD received = 0;
+    // The system's ReadFile, not the platform's.
+    if (!::ReadFile(AsHandle(file), buffer + read,
+                    static_cast<DWORD>(std::min(length - read, LargestTransfer)), &received, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return LastError();
+    }
+    if (received == 0) break;
+    read += received;
   }
-  if (!WriteAll(file.File, bytes, error)) file.Fail(error);
-  file.Written += bytes.size();
+  return 0;
 }
 
-void AtomicFileWriter::Commit() {
-  Impl& file = *Impl_;
-  if (file.Done) throw std::logic_error("commit of a finished file: " + file.Path);
-  const WriteFaults faults = CurrentWriteFaults();
-  if (faults.FlushDelay.count() > 0) Sleep(static_cast<DWORD>(faults.FlushDelay.count()));
-  if (faults.FlushFails) file.Fail(ERROR_WRITE_FAULT);
-  if (!FlushFileBuffers(file.File)) file.Fail(GetLastError());
-  CloseHandle(file.File);
-  file.File = INVALID_HANDLE_VALUE;
-  if (!MoveFileExW(file.Temporary.c_str(), win32::Widen(file.Path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    file.Fail(GetLastError());
-  file.Done = true;
+int OpenAndLock(const std::string& path, Handle& file) {
+  // Every opener shares deleting, so the holder can remove the name as it lets go; the handle
+  // is not inherited, so a game started while the lock is held does not carry it on.
+  const HANDLE opened = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return LastError();
+  OVERLAPPED whole{};
+  if (!LockFileEx(opened, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                  MAXDWORD, &whole)) {
+    const int error = LastError();
+    CloseHandle(opened);
+    return error;
+  }
+  file = FromHandle(opened);
+  return 0;
 }
 
-void AtomicFileWriter::Discard() { Impl_->Abandon(); }
+bool StillNamedBy(Handle file, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION held{}, named{};
+  if (!GetFileInformationByHandle(AsHandle(file), &held)) return false;
+  const HANDLE other = CreateFileW(win32::Widen(path).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (other == INVALID_HANDLE_VALUE) return false;
+  const bool same = GetFileInformationByHandle(other, &named) &&
+                    held.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+                    held.nFileIndexHigh == named.nFileIndexHigh &&
+                    held.nFileIndexLow == named.nFileIndexLow;
+  CloseHandle(other);
+  return same;
+}
 
-const std::string& AtomicFileWriter::Path() const { return Impl_->Path; }
+}  // namespace calls
 
 }  // namespace platform

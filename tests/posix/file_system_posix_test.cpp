@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "tests/posix/PosixTestSupport.h"
 
 namespace {
@@ -68,8 +69,8 @@ TEST_F(PosixFileSystemTest, FailedWriteTellsWhyKeepsTheOldFileAndLeavesNoTempora
   fs::create_directories(folder / "a-folder");
 
   EXPECT_EQ(ErrorOfWrite(folder / "missing" / "x.txt", "x"),
-            "Не удалось записать '" + (folder / "missing" / "x.txt").string() +
-                "': No such file or directory");
+            platform::WriteFailedText((folder / "missing" / "x.txt").string(),
+                                      "No such file or directory"));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
   EXPECT_NE(onFolder.find("Is a directory"), std::string::npos) << onFolder;

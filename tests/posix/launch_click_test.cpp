@@ -9,6 +9,8 @@
 
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
+#include "launch/LaunchTexts.h"
+#include "platform/PlatformTexts.h"
 #include "tests/FakeFormView.h"
 #include "tests/posix/LaunchTestSupport.h"
 
@@ -122,15 +124,15 @@ TEST_F(LaunchClickTest, RefusesAVersionThatIsNotInstalledAndStartsNothing) {
     std::string Version;
     std::string Text;
   };
-  const std::vector<Row> rows{{"1.5.2", "Выбранная версия не установлена!"},
-                              {"plain-file", "Выбранная версия не установлена!"},
-                              {"no-client", "Клиент не найден!"},
-                              {"", "Клиент не найден!"}};
+  const std::vector<Row> rows{{"1.5.2", VersionNotInstalledText},
+                              {"plain-file", VersionNotInstalledText},
+                              {"no-client", ClientNotFoundText},
+                              {"", ClientNotFoundText}};
   for (const Row& row : rows) {
     Boxes.clear();
     View.SetText(ComboBox1, row.Version);
     Form.Click(BitBtn1);
-    EXPECT_EQ(Boxes, (std::vector<Box>{{row.Text, "Ошибка!", MessageIcon::Error}}))
+    EXPECT_EQ(Boxes, (std::vector<Box>{{row.Text, platform::ErrorCaption, MessageIcon::Error}}))
         << '"' << row.Version << '"';
   }
 
@@ -145,9 +147,9 @@ TEST_F(LaunchClickTest, JavaThatCannotStartIsReportedInABox) {
   const std::string missing = Scratch / "no-jre/bin";
   View.SetText(Edit2, missing);
   Form.Click(BitBtn1);
-  EXPECT_EQ(Boxes, (std::vector<Box>{{"Не удалось запустить " + missing + "/java:\n" +
-                                          std::generic_category().message(ENOENT),
-                                      "Ошибка!", MessageIcon::Error}}));
+  EXPECT_EQ(Boxes, (std::vector<Box>{{LaunchFailedText(missing + "/java", "",
+                                                       std::generic_category().message(ENOENT)),
+                                      platform::ErrorCaption, MessageIcon::Error}}));
 }
 
 TEST_F(LaunchClickTest, DebugStartRunsJavaInATerminal) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/core/AppTexts.h"
 #include "app/core/SettingsStore.h"
 #include "platform/DataProtection.h"
 #include "tests/SettingsTestSupport.h"
@@ -144,25 +145,25 @@ std::vector<LoadRow> LoadRows() {
       {"SessionThatIsNotBase64IsEmpty", R"({"Session":{"protected":"%%% not base64"}})",
        AllEmptyBut({}), "", ""},
       {"NumberStopsAtRMin", R"({"Login":"L","Java":"J","RMin":512,"RMax":"4","Server":"S"})",
-       With({{&F::Login, "L"}, {&F::Java, "J"}}), "", "Invalid data type for 'RMin'"},
+       With({{&F::Login, "L"}, {&F::Java, "J"}}), "", InvalidDataTypeText("RMin")},
       {"ArrayStopsAtLogin", R"({"Login":["a"],"Java":"J"})", FieldsBefore(), "",
-       "Invalid data type for 'Login'"},
+       InvalidDataTypeText("Login")},
       {"EmptyArrayIsNotSizeZero", R"({"Login":[]})", FieldsBefore(), "",
-       "Invalid data type for 'Login'"},
+       InvalidDataTypeText("Login")},
       {"ObjectStopsAtJava", R"({"Login":"L","Java":{"path":"/usr/bin"}})", With({{&F::Login, "L"}}),
-       "", "Invalid data type for 'Java'"},
+       "", InvalidDataTypeText("Java")},
       {"ProtectedDataOnlyForSession", R"({"Login":"L","Java":{"protected":"AAAA"}})",
-       With({{&F::Login, "L"}}), "", "Invalid data type for 'Java'"},
+       With({{&F::Login, "L"}}), "", InvalidDataTypeText("Java")},
       {"BooleanStopsAtServerAfterVersion",
        R"({"Login":"L","Java":"J","RMin":"1","RMax":"2","Version":"1.6.2","Server":true})",
        With({{&F::Login, "L"}, {&F::Java, "J"}, {&F::RMin, "1"}, {&F::RMax, "2"}}), "1.6.2",
-       "Invalid data type for 'Server'"},
+       InvalidDataTypeText("Server")},
       {"SessionNumber", R"({"Server":"S","Session":7})",
        With({{&F::Login, ""}, {&F::Java, ""}, {&F::RMin, ""}, {&F::RMax, ""}, {&F::Server, "S"}}),
-       "", "Invalid data type for 'Session'"},
+       "", InvalidDataTypeText("Session")},
       {"SessionOfAnotherShape", R"({"Session":{"protected":"AAAA","by":"me"}})",
        With({{&F::Login, ""}, {&F::Java, ""}, {&F::RMin, ""}, {&F::RMax, ""}, {&F::Server, ""}}),
-       "", "Invalid data type for 'Session'"},
+       "", InvalidDataTypeText("Session")},
   };
 }
 
@@ -249,14 +250,14 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {
   {
     // Like a full disk: the new file cannot be written past its first bytes.
     FileSizeLimit limit(16);
-    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Login'");
+    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), FailedToSetDataText("Login"));
   }
   EXPECT_EQ(ReadFile(StoreFile()), before);
   EXPECT_EQ(FolderNames(StoreFolder()), std::vector<std::string>{"settings.json"});
 
   if (geteuid() != 0) {  // root writes into read-only folders all the same
     fs::permissions(StoreFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Login'");
+    EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), FailedToSetDataText("Login"));
     fs::permissions(StoreFolder(), fs::perms::owner_all);
     EXPECT_EQ(ReadFile(StoreFile()), before);
     EXPECT_EQ(FolderNames(StoreFolder()), std::vector<std::string>{"settings.json"});
@@ -264,7 +265,7 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFiles) {
 
   // Text that a JSON file cannot hold is refused by name, and nothing is written.
   changed.Server = "\xff\xfe";
-  EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), "Failed to set data for 'Server'");
+  EXPECT_EQ(ErrorOf([&] { Save(changed, "1.6.2"); }), FailedToSetDataText("Server"));
   EXPECT_EQ(ReadFile(StoreFile()), before);
 }
 
@@ -272,7 +273,7 @@ TEST_F(SettingsStoreTest, SaveWithoutAPlaceForTheStoreNamesLogin) {
   // The configuration folder is a plain file: no folder can be made below it.
   WriteFile(Scratch.Root() / "not-a-folder", "x");
   setenv("XDG_CONFIG_HOME", (Scratch.Root() / "not-a-folder").c_str(), 1);
-  EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), "Failed to set data for 'Login'");
+  EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), FailedToSetDataText("Login"));
 }
 
 TEST_F(SettingsStoreTest, FailedProtectionNamesSessionAndStoresNothing) {
@@ -289,7 +290,7 @@ TEST_F(SettingsStoreTest, FailedProtectionNamesSessionAndStoresNothing) {
   for (const auto& [name, breakIt] : breakers) {
     SCOPED_TRACE(name);
     breakIt();
-    EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), "Failed to set data for 'Session'");
+    EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), FailedToSetDataText("Session"));
     EXPECT_EQ(ReadFile(StoreFile()), before);
     setenv("XDG_DATA_HOME", Scratch.Data().c_str(), 1);
   }
@@ -318,7 +319,7 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotAmongTheSevenAreKept) {
   EXPECT_EQ(Extra("ClientSha1"), "B6CB68AFDE1D9CF4A20CBF27FA90D0828BF440A4");
   EXPECT_EQ(Extra("VerifyGameFiles"), "0");
   EXPECT_EQ(Extra("Cut"), "a");
-  EXPECT_EQ(Extra("Window"), "Invalid data type for 'Window'");
+  EXPECT_EQ(Extra("Window"), InvalidDataTypeText("Window"));
   EXPECT_EQ(Extra("Empty"), "(absent)");
   EXPECT_EQ(Extra("Absent"), "(absent)");
 }

@@ -131,8 +131,9 @@ TEST_F(StartTest, LaunchGameNamesTheProgramThatCouldNotStart) {
       LaunchGame(GameDir, missingFolder, "1024", "1024", "", "1.6.2", "", mode);
       ADD_FAILURE() << "started";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), "Не удалось запустить " + missingFolder + "/java:\n" +
-                                               std::generic_category().message(ENOENT));
+      EXPECT_EQ(
+          std::string(error.what()),
+          LaunchFailedText(missingFolder + "/java", "", std::generic_category().message(ENOENT)));
     }
   }
   EXPECT_FALSE(fs::exists(Scratch.Path() / "term-record/runs"));

@@ -14,6 +14,7 @@
 
 #include "download/HttpClient.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestSupport.h"
@@ -87,7 +88,7 @@ TEST(SystemLanguage, SystemReasonsReadInRussianUnderARussianLocale) {
       << ConnectionRefusedText();
   const std::string missing = testsupport::TextOf(scratch.Root() / "missing" / "1.6.2.jar");
   EXPECT_EQ(testsupport::ErrorOf([&] { platform::WriteFileAtomically(missing, "client"); }),
-            "Не удалось записать '" + missing + "': Нет такого файла или каталога");
+            platform::WriteFailedText(missing, "Нет такого файла или каталога"));
 }
 
 TEST(SystemLanguage, SystemReasonsStayInTheSystemsEnglishWithoutATranslation) {

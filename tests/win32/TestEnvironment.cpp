@@ -1,6 +1,9 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <stdexcept>
+
+#include "platform/Process.h"
 #include "tests/TestSupport.h"
 
 // The launcher reads the environment through the wide system calls; the C runtime keeps a copy
@@ -24,6 +27,37 @@ void ChangeEnvironment(const std::string& name, const char* value) {
   // An empty value removes the variable from the C runtime's copy.
   _wputenv_s(wideName.c_str(), wideValue.c_str());
   SetEnvironmentVariableW(wideName.c_str(), value ? wideValue.c_str() : nullptr);
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+    : Process_(0) {
+  // The tests' arguments hold no quotes of their own, so quoting each one whole is enough.
+  std::wstring commandLine = L"\"" + PathOf(program).wstring() + L"\"";
+  for (const std::string& argument : arguments)
+    commandLine += L" \"" + PathOf(argument).wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(PathOf(program).wstring().c_str(), commandLine.data(), nullptr, nullptr,
+                      FALSE, 0, nullptr, nullptr, &startup, &started))
+    throw std::runtime_error("cannot start " + program);
+  CloseHandle(started.hThread);
+  Process_ = reinterpret_cast<std::intptr_t>(started.hProcess);
+}
+
+ChildProcess::~ChildProcess() { Kill(); }
+
+void ChildProcess::Kill() {
+  if (Process_ == 0) return;
+  const HANDLE process = reinterpret_cast<HANDLE>(Process_);
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
+  Process_ = 0;
+}
+
+std::string ProgramBesideTests(const std::string& name) {
+  return TextOf(PathOf(platform::ExecutablePath()).parent_path() / (name + ".exe"));
 }
 
 }  // namespace testsupport

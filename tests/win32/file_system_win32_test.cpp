@@ -14,6 +14,7 @@
 #include "launch/CollectFiles.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(WriteFileAtomicallyTest, FileTheSystemHoldsOnToKeepsItsOldBytesAndNoTempora
     error = failure.what();
   }
   CloseHandle(held);
-  EXPECT_TRUE(error.starts_with("Не удалось записать '" + path + "': ")) << error;
+  EXPECT_TRUE(error.starts_with(platform::WriteFailedText(path, ""))) << error;
   EXPECT_EQ(ReadFile(PathOf(path)), "old content");
   EXPECT_EQ(FolderNames(PathOf(folder)), std::vector<std::string>{"settings.txt"});
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/core/AppTexts.h"
 #include "app/core/SettingsStore.h"
 #include "platform/DataProtection.h"
 #include "tests/SettingsTestSupport.h"
@@ -189,12 +190,12 @@ std::vector<LoadRow> LoadRows() {
         Sz(L"Server", L"S")},
        With({{&F::Login, "L"}, {&F::Java, "J"}}),
        "",
-       "Invalid data type for 'RMin'"},
+       InvalidDataTypeText("RMin")},
       {"BinaryOnlyForSession",
        {Sz(L"Login", L"L"), Binary(L"Java", "bytes")},
        With({{&F::Login, "L"}}),
        "",
-       "Invalid data type for 'Java'"},
+       InvalidDataTypeText("Java")},
       {"MultiSzStopsAtServerAfterVersion",
        {Sz(L"Login", L"L"),
         Sz(L"Java", L"J"),
@@ -204,12 +205,12 @@ std::vector<LoadRow> LoadRows() {
         {L"Server", REG_MULTI_SZ, BytesOf(L"a\0b\0", 5 * sizeof(wchar_t))}},
        With({{&F::Login, "L"}, {&F::Java, "J"}, {&F::RMin, "1"}, {&F::RMax, "2"}}),
        "1.6.2",
-       "Invalid data type for 'Server'"},
+       InvalidDataTypeText("Server")},
       {"DwordSession",
        {Sz(L"Server", L"S"), Dword(L"Session", 7)},
        With({{&F::Login, ""}, {&F::Java, ""}, {&F::RMin, ""}, {&F::RMax, ""}, {&F::Server, "S"}}),
        "",
-       "Invalid data type for 'Session'"},
+       InvalidDataTypeText("Session")},
   };
 }
 
@@ -287,7 +288,7 @@ TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay
   LoadSettings(fields);
   ASSERT_EQ(fields.Session, "plain-token-42");
   EXPECT_EQ(Extra("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(Extra("Window"), "Invalid data type for 'Window'");
+  EXPECT_EQ(Extra("Window"), InvalidDataTypeText("Window"));
 
   Save(fields, "");
   EXPECT_EQ(ReadValue(L"Session").Type, static_cast<DWORD>(REG_BINARY));

@@ -90,8 +90,7 @@ TEST_F(StartTest, ProgramThatCannotStartIsNamedWithTheSystemsReason) {
       LaunchGame(GameDir, row.JavaFolder, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal);
       ADD_FAILURE() << "started";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Не удалось запустить " + program + ":\n" + SystemText(row.Error));
+      EXPECT_EQ(std::string(error.what()), LaunchFailedText(program, "", SystemText(row.Error)));
     }
     try {
       platform::StartProgram(program, "", GameDir, platform::ProgramWindow::Hidden);

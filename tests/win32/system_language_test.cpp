@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "download/DownloadTexts.h"
 #include "download/HttpClient.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestSupport.h"
@@ -59,12 +61,11 @@ TEST(SystemLanguage, SystemReasonsReadInTheUsersLanguage) {
     HttpClient client;
     client.Get("http://127.0.0.1:" + std::to_string(port) + "/1.6.2.jar", [](std::string_view) {});
   });
-  EXPECT_EQ(refused, "Не удалось подключиться к 127.0.0.1:" + std::to_string(port) + ": " +
-                         platform::SystemErrorText(WSAECONNREFUSED));
+  EXPECT_EQ(refused, ConnectFailedText("127.0.0.1:" + std::to_string(port),
+                                       platform::SystemErrorText(WSAECONNREFUSED)));
 
   testsupport::ScratchFolder scratch;
   const std::string missing = scratch / "missing/1.6.2.jar";
-  EXPECT_EQ(
-      testsupport::ErrorOf([&] { platform::WriteFileAtomically(missing, "client"); }),
-      "Не удалось записать '" + missing + "': " + platform::SystemErrorText(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(testsupport::ErrorOf([&] { platform::WriteFileAtomically(missing, "client"); }),
+            platform::WriteFailedText(missing, platform::SystemErrorText(ERROR_PATH_NOT_FOUND)));
 }

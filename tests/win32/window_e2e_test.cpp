@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "app/FormLayout.h"
+#include "app/core/AppTexts.h"
+#include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "tests/TestGameFiles.h"
 #include "tests/win32/Win32TestSupport.h"
@@ -302,9 +304,9 @@ TEST_F(WindowEndToEnd, SaveWritesTheSevenValuesAndConfirms) {
   launcher.Type(ComboBox1, "1.7.10");
   launcher.Click(Button2);
 
-  HWND box = launcher.Box("Успех");
+  HWND box = launcher.Box(SavedCaption);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(Launcher::BoxText(box), "Настройки сохранены");
+  EXPECT_EQ(Launcher::BoxText(box), SavedText);
   Launcher::CloseBox(box);
 
   // The registry lists values in an order of its own (Wine's by name): look them up by name.
@@ -356,9 +358,9 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   EXPECT_EQ(launcher.Text(ComboBox1), "1.6.2");
   launcher.Click(Button1);
 
-  HWND box = launcher.Box("Успешно");
+  HWND box = launcher.Box(DoneCaption);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(Launcher::BoxText(box), "Загрузка завершена");
+  EXPECT_EQ(Launcher::BoxText(box), DoneText);
   EXPECT_FALSE(IsWindowEnabled(launcher.Control(Button1)));
   for (int index = 0; index < GameFilesCount; ++index)
     EXPECT_EQ(ReadFile(fs::path(Wide(GameFileLocalPath(index, Utf8(Games.wstring()), "1.6.2")))),
@@ -367,8 +369,8 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   EXPECT_EQ(launcher.Text(Label8), "(28/28)");
   EXPECT_EQ(SendMessageW(launcher.Control(ProgressBar1), PBM_GETPOS, 0, 0), 100);
   const std::string log = launcher.Text(Memo1);
-  EXPECT_TRUE(log.starts_with("Скачан argo-2.25_fixed.jar\r\n")) << log;
-  EXPECT_NE(log.find("Скачан jinput-wintab.dll"), std::string::npos) << log;
+  EXPECT_TRUE(log.starts_with(LogLinePrefix + std::string("argo-2.25_fixed.jar\r\n"))) << log;
+  EXPECT_NE(log.find(LogLinePrefix + std::string("jinput-wintab.dll")), std::string::npos) << log;
   // Let the bounce come to rest before the box goes, so the collapse has the last word.
   EXPECT_TRUE(Poll([&] { return IsWindowVisible(launcher.Control(Memo1)) != FALSE; }));
   Launcher::CloseBox(box);
@@ -401,11 +403,12 @@ TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
   launcher.Click(Button1);
-  HWND box = launcher.Box("Ошибка!");
+  HWND box = launcher.Box(platform::ErrorCaption);
   ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(Launcher::BoxText(box).starts_with("Не удалось скачать argo-2.25_fixed.jar"))
+  EXPECT_TRUE(
+      Launcher::BoxText(box).starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar")))
       << Launcher::BoxText(box);
-  EXPECT_NE(Launcher::BoxText(box).find("Сервер ответил: 404 Not Found"), std::string::npos);
+  EXPECT_NE(Launcher::BoxText(box).find(StatusRefusedText(404, "Not Found")), std::string::npos);
   Launcher::CloseBox(box);
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   EXPECT_FALSE(fs::exists(Games / "libraries"));

@@ -1,0 +1,20 @@
+#include "app/core/AppTexts.h"
+
+const char* const SavedText = "Настройки сохранены";
+const char* const SavedCaption = "Успех";
+const char* const NoVersionText = "Не выбрана версия!";
+const char* const UnknownErrorText = "Неизвестная ошибка";
+
+std::string InvalidDataTypeText(const std::string& name) {
+  return "Invalid data type for '" + name + "'";
+}
+
+std::string FailedToSetDataText(const std::string& name) {
+  return "Failed to set data for '" + name + "'";
+}
+
+const char* const WindowNotMadeText = "Не удалось создать окно.";
+
+std::string ControlNotMadeText(std::string_view control) {
+  return "Не удалось создать элемент окна " + std::string(control) + ".";
+}
