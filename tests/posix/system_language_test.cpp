@@ -34,14 +34,19 @@ class RussianMessages {
  public:
   explicit RussianMessages(const fs::path& folder) {
     if (!fs::exists(RussianLibcTexts)) {
-      Why_ = std::string("the C library has no Russian texts (") + RussianLibcTexts +
-             ", Debian package libc-l10n)";
+      // Appended piece by piece: g++ 12 warns of an overlap by mistake in the chained +.
+      Why_ = "the C library has no Russian texts (";
+      Why_ += RussianLibcTexts;
+      Why_ += ", Debian package libc-l10n)";
       return;
     }
     if (std::setlocale(LC_ALL, RussianLocale) != nullptr) return;
     if (!fs::exists(LocaleSource)) {
-      Why_ = std::string("no ") + RussianLocale + " is installed and " + LocaleSource +
-             " to make one is missing (Debian package locales)";
+      Why_ = "no ";
+      Why_ += RussianLocale;
+      Why_ += " is installed and ";
+      Why_ += LocaleSource;
+      Why_ += " to make one is missing (Debian package locales)";
       return;
     }
     const fs::path made = folder / RussianLocale;
