@@ -88,7 +88,7 @@ else
       cd /root
       \$exec_line &
       for _ in \$(seq 300); do
-        if window=\$(xdotool search --onlyvisible --name '^kestorin\$' 2>/dev/null); then
+        if window=\$(xdotool search --onlyvisible --class '^kestorin\$' 2>/dev/null); then
           echo \"window mapped: \$(xdotool getwindowname \$window) \$(xdotool getwindowgeometry \$window | tail -n 1)\"
           exit 0
         fi
