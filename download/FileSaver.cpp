@@ -31,6 +31,14 @@ void FileSaver::Finish() {
   ThrowIfFailedLocked();
 }
 
+void FileSaver::WaitUntilInPlace(int index) {
+  std::unique_lock lock(Lock_);
+  Changed_.wait(lock, [this, index] {
+    return Failure_ || LastInPlace_ >= index || (Queue_.empty() && InHand_ == 0);
+  });
+  ThrowIfFailedLocked();
+}
+
 void FileSaver::ThrowIfFailed() {
   const std::lock_guard lock(Lock_);
   ThrowIfFailedLocked();
@@ -107,6 +115,11 @@ std::optional<std::pair<int, std::exception_ptr>> FileSaver::PutInPlace(
     } catch (...) {
       return std::pair{batch[i].first, std::current_exception()};
     }
+    {
+      const std::lock_guard lock(Lock_);
+      LastInPlace_ = batch[i].first;
+    }
+    Changed_.notify_all();
   }
   return failure;
 }

@@ -843,10 +843,11 @@ void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
   test.SetServed(files);
 }
 
-// Another program takes the jinput natives archive away once the client is in.
-void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
+// Another program takes the jinput natives archive away once both natives archives are in.
+void TakeTheJinputArchiveAwayAfterTheNativesArchives(NativesArchiveTrouble& test) {
   test.Window.OnLogLine = [&test](const std::string& line) {
-    if (line == "Скачан 1.6.2.jar") fs::remove(test.Path(10));
+    if (line == "Скачан " + std::string(GameFileLogName(LwjglNativesArchive)))
+      fs::remove(test.Path(JinputNativesArchive));
   };
 }
 
@@ -865,7 +866,7 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
                        test.SetServed(files);
                      },
                      21, ArchiveLacksText(LwjglNatives, "OpenAL32.dll")},
-      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheNativesArchives, 19,
                      ArchiveMissingText(JinputNatives)}};
 }
 
@@ -903,7 +904,7 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        test.SetServed(files);
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
-      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheNativesArchives, 19,
                      "Не удалось прочитать '"},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {
