@@ -1,5 +1,7 @@
 #include "download/FileSaver.h"
 
+#include <set>
+
 FileSaver::FileSaver(std::function<void(int index)> saved)
     : Saved_(std::move(saved)), Thread_([this] { Run(); }) {}
 
@@ -26,6 +28,14 @@ void FileSaver::Save(int index, platform::AtomicFileWriter file) {
 void FileSaver::Finish() {
   std::unique_lock lock(Lock_);
   Changed_.wait(lock, [this] { return Failure_ || (Queue_.empty() && InHand_ == 0); });
+  ThrowIfFailedLocked();
+}
+
+void FileSaver::WaitUntilInPlace(int index) {
+  std::unique_lock lock(Lock_);
+  Changed_.wait(lock, [this, index] {
+    return Failure_ || LastInPlace_ >= index || (Queue_.empty() && InHand_ == 0);
+  });
   ThrowIfFailedLocked();
 }
 
@@ -71,26 +81,45 @@ std::optional<std::pair<int, std::exception_ptr>> FileSaver::PutInPlace(
     std::deque<std::pair<int, platform::AtomicFileWriter>>& batch) {
   // All flushed first: the disk has been writing each file since its pieces came, so the
   // first flush waits for the disk and the others mostly find their work done. Then the names,
-  // in order; a file whose flush failed and every file after it keep none.
+  // in order, and the folders made durable once for all of them; a file whose flush failed,
+  // and every file after it, keep none.
+  std::optional<std::pair<int, std::exception_ptr>> failure;
   std::size_t flushed = 0;
-  std::exception_ptr failure;
   for (; flushed < batch.size(); ++flushed) {
     try {
       batch[flushed].second.Flush();
     } catch (...) {
-      failure = std::current_exception();
+      failure.emplace(batch[flushed].first, std::current_exception());
       break;
     }
   }
-  for (std::size_t i = 0; i < flushed; ++i) {
-    auto& [index, file] = batch[i];
+  std::size_t named = 0;
+  for (; named < flushed; ++named) {
     try {
-      file.Commit();
-      Saved_(index);
+      batch[named].second.Commit(platform::AtomicFileWriter::NameSync::Later);
     } catch (...) {
-      return std::pair{index, std::current_exception()};
+      failure.emplace(batch[named].first, std::current_exception());
+      break;
     }
   }
-  if (failure) return std::pair{batch[flushed].first, failure};
-  return std::nullopt;
+  std::set<std::string> folders;
+  for (std::size_t i = 0; i < named; ++i) {
+    const std::string& path = batch[i].second.Path();
+    if (folders.insert(path.substr(0, path.find_last_of(platform::FolderPartEnds) + 1)).second)
+      platform::SyncFolderOf(path);
+  }
+  // Each file is reported once it lies in place under its name for good.
+  for (std::size_t i = 0; i < named; ++i) {
+    try {
+      Saved_(batch[i].first);
+    } catch (...) {
+      return std::pair{batch[i].first, std::current_exception()};
+    }
+    {
+      const std::lock_guard lock(Lock_);
+      LastInPlace_ = batch[i].first;
+    }
+    Changed_.notify_all();
+  }
+  return failure;
 }

@@ -45,6 +45,9 @@ class FileSaver {
   void Save(int index, platform::AtomicFileWriter file);
   // Waits until every file handed over is in place and its saved call has returned.
   void Finish();
+  // Waits until the file of index, handed over earlier, is in place and its saved call has
+  // returned.
+  void WaitUntilInPlace(int index);
   // Raises the failure, if there was one, without waiting.
   void ThrowIfFailed();
 
@@ -60,6 +63,7 @@ class FileSaver {
   std::condition_variable Changed_;
   std::deque<std::pair<int, platform::AtomicFileWriter>> Queue_;
   std::size_t InHand_ = 0;  // files taken from the queue and not yet in place
+  int LastInPlace_ = -1;    // the index of the file put in place last
   bool Stopping_ = false;
   std::optional<std::pair<int, std::exception_ptr>> Failure_;
   std::thread Thread_;  // last: starts once everything above is ready

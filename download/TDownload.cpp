@@ -1,5 +1,6 @@
 #include "download/TDownload.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -95,16 +96,18 @@ bool TDownload::FetchAll() {
   FileSaver saver([this](int index) { ReportSaved(index); });
 
   std::optional<std::pair<int, std::string>> failure;
+  bool madeNativesFolder = false;
   int index = 0;
   try {
     for (; index < GameFilesCount; ++index) {
       if (index == NativesFirstIndex) {
-        // The natives are checked against the archives in the game folder, so those must be
-        // in place first.
-        saver.Finish();
+        // The natives are checked against, or unpacked from, the archives in the game folder,
+        // so those must be in place first; the files after them (the client) may still be on
+        // their way to the disk meanwhile.
+        saver.WaitUntilInPlace(std::max(JinputNativesArchive, LwjglNativesArchive));
         // Only the last level: a missing version folder is no error here, it shows when the
         // first native library cannot be written.
-        platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
+        madeNativesFolder = platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
       }
       platform::AtomicFileWriter file =
           IsUnpacked(index) ? Unpack(index) : Fetch(client, saver, index);
@@ -124,6 +127,10 @@ bool TDownload::FetchAll() {
     // An earlier file could not be put in place: that is where the run ended.
     failure.emplace(failed.Index, failed.what());
   }
+  // A file before the natives that could not be saved ends the run there, and the natives
+  // folder made meanwhile goes with the natives that were on their way into it.
+  if (failure && failure->first < NativesFirstIndex && madeNativesFolder)
+    platform::RemoveEmptyFolder(NativesFolder(Job_.GameDir, Job_.Version));
   // The last file is in place: another launcher may go ahead while the box is open.
   gameFolderHold.reset();
   if (!failure) return true;

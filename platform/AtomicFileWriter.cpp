@@ -47,6 +47,8 @@ bool IsTemporaryFileOf(std::string_view fileName, std::string_view targetName) {
 
 bool RemoveFile(const std::string& path) { return calls::Remove(path) == 0; }
 
+void SyncFolderOf(const std::string& path) { calls::SyncFolder(path.substr(0, NameStart(path))); }
+
 struct AtomicFileWriter::Impl {
   std::string Path;
   std::string Folder;  // with its separator, or "" for the current folder
@@ -139,7 +141,7 @@ void AtomicFileWriter::Flush() {
   file.Flushed = true;
 }
 
-void AtomicFileWriter::Commit() {
+void AtomicFileWriter::Commit(NameSync nameSync) {
   Impl& file = *Impl_;
   file.CheckOpen("commit");
   if (!file.Flushed) Flush();
@@ -148,7 +150,7 @@ void AtomicFileWriter::Commit() {
   if (closed != 0) file.Fail(closed);
   if (const int error = calls::Replace(file.Temporary, file.Path)) file.Fail(error);
   file.Done = true;
-  calls::SyncFolder(file.Folder);
+  if (nameSync == NameSync::Now) calls::SyncFolder(file.Folder);
 }
 
 void AtomicFileWriter::Discard() { Impl_->Abandon(); }

@@ -71,9 +71,14 @@ class AtomicFileWriter {
   // Several files flushed one after the other share the wait, as the disk has been writing
   // all of them since their pieces came.
   void Flush();
+  // When a committed file's new name is made durable (it is in place either way).
+  enum class NameSync {
+    Now,    // before Commit returns
+    Later,  // by the caller's SyncFolderOf, which may serve several files of one folder at once
+  };
   // Flushes the file to disk, unless Flush did and nothing came since, and puts it in place
   // under its name. Once only.
-  void Commit();
+  void Commit(NameSync nameSync = NameSync::Now);
   // Removes the temporary file now rather than at destruction.
   void Discard();
 
@@ -83,6 +88,10 @@ class AtomicFileWriter {
   struct Impl;
   std::unique_ptr<Impl> Impl_;
 };
+
+// Makes the names of the files committed with NameSync::Later in the folder of path durable.
+// A failure is not reported: the files are in place, only a crash could still lose the names.
+void SyncFolderOf(const std::string& path);
 
 // True when fileName is exactly the name an AtomicFileWriter gives the temporary file of a
 // file called targetName: "." targetName (its first 200 bytes) "." 16 lowercase hexadecimal

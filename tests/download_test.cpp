@@ -855,10 +855,11 @@ void ServeAWebPageForTheJinputArchive(NativesArchiveTrouble& test) {
   test.SetServed(files);
 }
 
-// Another program takes the jinput natives archive away once the client is in.
-void TakeTheJinputArchiveAwayAfterTheClient(NativesArchiveTrouble& test) {
+// Another program takes the jinput natives archive away once both natives archives are in.
+void TakeTheJinputArchiveAwayAfterTheNativesArchives(NativesArchiveTrouble& test) {
   test.Window.OnLogLine = [&test](const std::string& line) {
-    if (line == LogLinePrefix + std::string("1.6.2.jar")) fs::remove(test.Path(JinputNativesArchive));
+    if (line == LogLinePrefix + std::string(GameFileLogName(LwjglNativesArchive)))
+      fs::remove(test.Path(JinputNativesArchive));
   };
 }
 
@@ -878,7 +879,7 @@ std::vector<ArchiveTrouble> WindowsArchiveTrouble() {
                        test.SetServed(files);
                      },
                      21, ArchiveLacksText(LwjglNatives, "OpenAL32.dll")},
-      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheNativesArchives, 19,
                      ArchiveMissingText(JinputNatives)}};
 }
 
@@ -916,7 +917,7 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        test.SetServed(files);
                      },
                      22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
-      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheClient, 19,
+      ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheNativesArchives, 19,
                      UpToPath(platform::ReadFailedText("", ""))},
       ArchiveTrouble{"NativesFolderUnwritable",
                      [](NativesArchiveTrouble& test) {

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +31,8 @@
 #include "app/core/AppTexts.h"
 #include "download/DownloadTexts.h"
 #include "download/Manifest.h"
+#include "download/TDownload.h"
+#include "platform/FileSystem.h"
 #include "tests/TestGameFiles.h"
 #include "tests/win32/Win32TestSupport.h"
 #include "tests/win32/WindowMirror.h"
@@ -381,6 +384,36 @@ TEST_F(WindowEndToEnd, DownloadFetchesTheFilesFromNginxThenCollapses) {
   // The button comes back in the last tick, just before its height is set.
   EXPECT_TRUE(Poll([&] { return launcher.OuterHeight() == 406; })) << launcher.OuterHeight();
   EXPECT_GT(launcher.OuterHeight(), 377);
+}
+
+TEST_F(WindowEndToEnd, AGameFolderAnotherLauncherHoldsGivesTheBoxAndItsLeftoversGoOnceItIsFree) {
+  ServeTheMirror(Games);
+  const std::string games = Utf8(Games.wstring());
+  // A temporary file of an interrupted run, and another launcher downloading into the folder.
+  const fs::path leftover = fs::path(Wide(GameFileLocalPath(0, games, "1.6.2"))).parent_path() /
+                            L".argo-2.25_fixed.jar.0123456789abcdef.tmp";
+  WriteFile(leftover, "half a file");
+  std::optional<platform::FileLock> other = platform::FileLock::TryTake(DownloadLockPath(games));
+  ASSERT_TRUE(other.has_value());
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(Button1);
+  HWND box = launcher.Box(platform::ErrorCaption);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Launcher::BoxText(box), AlreadyDownloadingText);
+  Launcher::CloseBox(box);
+  ASSERT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
+  EXPECT_EQ(ReadFile(leftover), "half a file");
+
+  // The other launcher is done: the click downloads, and what the interrupted run left goes.
+  other.reset();
+  launcher.Click(Button1);
+  box = launcher.Box(DoneCaption);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(fs::path(Wide(DownloadLockPath(games)))));
+  Launcher::CloseBox(box);
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowWhileItGrowsEndsTheProgram) {
