@@ -41,8 +41,11 @@ inline constexpr const char* NativesPath = "/Snapshots/natives/";
 
 // Where entry index lies in a mirror rooted at root.
 inline fs::path MirrorPath(const fs::path& root, int index) {
-  const std::string target = GameFileRequestTarget(index, std::string("http://h") + GameFilesPath,
-                                                   std::string("http://h") + NativesPath);
+  // Appended rather than added: g++ 12 warns of an overlap by mistake in "..." + text.
+  std::string gameFiles = "http://h", natives = "http://h";
+  gameFiles += GameFilesPath;
+  natives += NativesPath;
+  const std::string target = GameFileRequestTarget(index, gameFiles, natives);
   return root / target.substr(1);
 }
 
