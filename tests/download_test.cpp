@@ -586,7 +586,8 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)), platform::Sha1Hex(platform::Sha1Of(received)));
+  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)),
+                         platform::Sha1Hex(platform::Sha1Of(received)));
 }
 
 // A file changed on its way: the server answers entry Index with Answer(its right bytes), and
