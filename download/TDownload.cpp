@@ -74,14 +74,7 @@ bool TDownload::FetchAll() {
     } catch (const std::exception& error) {
       refusal = LockFailedTextPrefix + std::string("\n") + error.what();
     }
-    if (!refusal.empty()) {
-      if (WindowGone()) return false;
-      Synchronize([this, &refusal] {
-        Window_.ShowMessage(refusal, platform::ErrorCaption, MessageIcon::Error);
-        Window_.EnableDownloadButton();
-      });
-      return false;
-    }
+    if (!refusal.empty()) return EndWithError(refusal);
     // What an interrupted run left goes before anything new is written; no other run can be
     // writing now.
     RemoveLeftoverTemporaryFiles(Job_.GameDir, Job_.Version);
@@ -134,14 +127,17 @@ bool TDownload::FetchAll() {
   // The last file is in place: another launcher may go ahead while the box is open.
   gameFolderHold.reset();
   if (!failure) return true;
-  if (WindowGone()) return false;
 
-  const std::string text =
-      (IsUnpacked(failure->first) ? UnpackFailedTextPrefix : FailedTextPrefix) +
-      std::string(GameFileLogName(failure->first)) + "\n" + failure->second;
   client.Close();
   // The run ends here; what is saved stays, and the window keeps its height and log so the
-  // user sees how far it got. The button must work again, or no retry is possible.
+  // user sees how far it got.
+  return EndWithError((IsUnpacked(failure->first) ? UnpackFailedTextPrefix : FailedTextPrefix) +
+                      std::string(GameFileLogName(failure->first)) + "\n" + failure->second);
+}
+
+bool TDownload::EndWithError(const std::string& text) {
+  if (WindowGone()) return false;
+  // The button must work again, or no retry is possible.
   Synchronize([this, &text] {
     Window_.ShowMessage(text, platform::ErrorCaption, MessageIcon::Error);
     Window_.EnableDownloadButton();

@@ -60,6 +60,9 @@ class TDownload : public TThread {
   platform::AtomicFileWriter Unpack(int index);
   // Reports entry index in the window once it is in place; runs on the saver's thread.
   void ReportSaved(int index);
+  // Ends the run with an error box saying text, unless the window is gone, and makes the
+  // download button usable again; always false.
+  bool EndWithError(const std::string& text);
 
   // Steps that run on the UI thread.
   void UpdateProgress();
