@@ -42,6 +42,11 @@ class FormView {
   virtual void ShowMessage(const std::string& text, const std::string& caption,
                            MessageIcon icon) = 0;
 
+  // A modal question box owned by the window, with the buttons «Да» and «Нет», «Да» the
+  // default; returns once it is closed, true when the user chose «Да». A box closed any other
+  // way is a «Нет».
+  virtual bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+
   // The system's handle of the window, for what the system shows on its behalf.
   virtual platform::NativeWindow NativeHandle() const = 0;
 };

@@ -151,28 +151,49 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::BitBtn1Click() {
-  // ---- The launch: check the version, collect the class path, start the game. ----
+  // ---- The launch: check the version, find Java, collect the class path, start the game. ----
   const std::string playerName = View_.Text(Edit1);
-  const std::string javaFolder = View_.Text(Edit2);
   const std::string minMemory = View_.Text(Edit3);
   const std::string maxMemory = View_.Text(Edit4);
   const std::string version = View_.Text(ComboBox1);
   const std::string session = View_.Text(Edit7);
+  const LaunchMode mode = View_.IsChecked(RadioButton1) ? LaunchMode::Normal : LaunchMode::Debug;
 
   const InstallCheck check = CheckInstalled(GameDir, version);
   if (check != InstallCheck::Ready) {
     ShowMessage(RefusalText(check), platform::ErrorCaption, MessageIcon::Error);
     return;
   }
-  const std::string classPath = CollectClassPath(GameDir, version);
-  const std::string gameArguments = BuildGameArguments(playerName, session, View_.Text(Edit5));
-  const LaunchMode mode = View_.IsChecked(RadioButton1) ? LaunchMode::Normal : LaunchMode::Debug;
+  const std::optional<std::string> javaFolder = ChooseJavaFolder(View_.Text(Edit2), mode);
+  if (!javaFolder) return;
   try {
-    LaunchGame(GameDir, javaFolder, minMemory, maxMemory, classPath, version, gameArguments, mode);
+    const std::string classPath = CollectClassPath(GameDir, version);
+    const std::string gameArguments = BuildGameArguments(playerName, session, View_.Text(Edit5));
+    LaunchGame(GameDir, *javaFolder, minMemory, maxMemory, classPath, version, gameArguments, mode);
   } catch (const std::runtime_error& error) {
-    // A Java program that cannot be started: no other part of the system would say so.
+    // A path this Java cannot read, or a Java program that cannot be started: no other part of
+    // the system would say so.
     ShowMessage(error.what(), platform::ErrorCaption, MessageIcon::Error);
   }
+}
+
+std::optional<std::string> TForm1::ChooseJavaFolder(const std::string& javaFolder,
+                                                    LaunchMode mode) {
+  if (HoldsJava(javaFolder, mode)) return javaFolder;
+  // Only now, for a player whose Java lies elsewhere, is the computer searched.
+  const std::string program(ProgramName(mode));
+  const std::optional<std::string> found =
+      FindJavaFolder(mode, JavaPlaces ? *JavaPlaces : platform::SystemJavaPlaces());
+  if (!found) {
+    ShowMessage(NoJavaText(javaFolder, program), platform::ErrorCaption, MessageIcon::Error);
+    return std::nullopt;
+  }
+  if (!View_.Ask(UseFoundJavaText(javaFolder, program, *found), platform::ErrorCaption,
+                 MessageIcon::Warning))
+    return std::nullopt;
+  // Saved, as every field, when the player saves the settings.
+  View_.SetText(Edit2, *found);
+  return found;
 }
 
 void TForm1::SetOuterHeight(int height) { View_.SetOuterHeight(height); }

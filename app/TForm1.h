@@ -2,14 +2,17 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/FormView.h"
 #include "download/DownloadSettings.h"
 #include "download/DownloadWindow.h"
+#include "platform/JavaRuntimes.h"
 
 class SavedSettings;
 struct SettingsFields;
+enum class LaunchMode;
 
 // The launcher's one window, without any toolkit: it owns the handlers and works through a
 // view (FormView), which the Qt or Win32 window supplies. Each handler reads like the steps of
@@ -37,6 +40,10 @@ class TForm1 : public DownloadWindow {
   // What each download takes from the settings: the file servers and the checks of their files.
   // The build's, until FormCreate has read the settings; each click hands a copy to its run.
   DownloadSettings Downloads;
+
+  // Where the launch looks for Java when the Java folder holds none: this computer's places
+  // (platform::SystemJavaPlaces), read at that click, unless set here.
+  std::optional<platform::JavaPlaces> JavaPlaces;
 
   // Window creation: loads the settings into the fields, finds the game folder and lists the
   // installed versions, selecting the saved one. Runs before the window is shown.
@@ -74,6 +81,7 @@ class TForm1 : public DownloadWindow {
  private:
   SettingsFields FieldsFromView() const;
   void ShowFields(const SettingsFields& fields);
+  std::optional<std::string> ChooseJavaFolder(const std::string& javaFolder, LaunchMode mode);
 
   FormView& View_;
   // A download may start again only once the last one has ended (its failure box closed, or

@@ -10,10 +10,19 @@ namespace {
 
 constexpr char ServerPortSeparator = ':';
 
-std::string StartFailureText(const platform::StartError& error) {
+// path in the form the started program reads; the player is told which folder it cannot.
+std::string Readable(const ReadablePath& readable, const std::string& path) {
+  try {
+    return readable(path);
+  } catch (const platform::UnreadablePath& error) {
+    throw std::runtime_error(UnreadablePathText(error.Folder()));
+  }
+}
+
+// The game folder is named as the player knows it, not in the form the program was given.
+std::string StartFailureText(const platform::StartError& error, const std::string& gameDir) {
   const bool folderFailed = error.FailedAt() == platform::StartError::Stage::WorkingFolder;
-  return LaunchFailedText(error.Program(), folderFailed ? error.WorkingFolder() : std::string(),
-                          error.Reason());
+  return LaunchFailedText(error.Program(), folderFailed ? gameDir : std::string(), error.Reason());
 }
 
 }  // namespace
@@ -70,11 +79,13 @@ const char* RefusalText(InstallCheck check) {
   return "";
 }
 
-std::string CollectClassPath(const std::string& gameDir, const std::string& version) {
+std::string CollectClassPath(const std::string& gameDir, const std::string& version,
+                             const ReadablePath& readable) {
   constexpr char sep = platform::PathSeparator;
   std::vector<std::string> archives;
   CollectFiles(gameDir + sep + "libraries" + sep, ArchiveMask, archives);
   CollectFiles(VersionFolder(gameDir, version) + sep, ArchiveMask, archives);
+  for (std::string& archive : archives) archive = Readable(readable, archive);
   return JoinClassPath(archives);
 }
 
@@ -87,11 +98,22 @@ std::string JoinClassPath(const std::vector<std::string>& archives, const Comman
   return classPath;
 }
 
+std::string NativesFolderOf(const std::string& gameDir, const std::string& version,
+                            const CommandStyle& style) {
+  return VersionFolder(gameDir, version, style) + style.PathSeparator + version + "-natives";
+}
+
 std::string BuildParameterText(const std::string& gameDir, const std::string& minMemory,
                                const std::string& maxMemory, const std::string& classPath,
                                const std::string& version, const std::string& gameArguments,
                                const CommandStyle& style) {
-  const std::string sep(1, style.PathSeparator);
+  return BuildParameterText(NativesFolderOf(gameDir, version, style), minMemory, maxMemory,
+                            classPath, gameArguments);
+}
+
+std::string BuildParameterText(const std::string& nativesFolder, const std::string& minMemory,
+                               const std::string& maxMemory, const std::string& classPath,
+                               const std::string& gameArguments) {
   std::string text;
   text += " -Xms";
   text += minMemory;
@@ -100,12 +122,8 @@ std::string BuildParameterText(const std::string& gameDir, const std::string& mi
   text += maxMemory;
   text += "m ";
   text += "-Djava.library.path=\"";
-  text += gameDir;
-  text += sep + "versions" + sep;
-  text += version;
-  text += sep;
-  text += version;
-  text += "-natives\" ";
+  text += nativesFolder;
+  text += "\" ";
   text += "-cp \"";
   text += classPath;
   text += "\" ";
@@ -114,25 +132,39 @@ std::string BuildParameterText(const std::string& gameDir, const std::string& mi
   return text;
 }
 
+std::string_view ProgramName(LaunchMode mode, const CommandStyle& style) {
+  return mode == LaunchMode::Normal ? style.NormalProgram : style.DebugProgram;
+}
+
 std::string ProgramPath(const std::string& javaFolder, LaunchMode mode, const CommandStyle& style) {
-  const std::string_view program =
-      mode == LaunchMode::Normal ? style.NormalProgram : style.DebugProgram;
-  return javaFolder + style.PathSeparator + std::string(program);
+  return javaFolder + style.PathSeparator + std::string(ProgramName(mode, style));
+}
+
+bool HoldsJava(const std::string& javaFolder, LaunchMode mode) {
+  return platform::IsFile(ProgramPath(javaFolder, mode));
+}
+
+std::optional<std::string> FindJavaFolder(LaunchMode mode, const platform::JavaPlaces& places) {
+  for (const std::string& folder : platform::JavaFolderCandidates(places))
+    if (HoldsJava(folder, mode)) return folder;
+  return std::nullopt;
 }
 
 void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
                 const std::string& minMemory, const std::string& maxMemory,
                 const std::string& classPath, const std::string& version,
-                const std::string& gameArguments, LaunchMode mode) {
+                const std::string& gameArguments, LaunchMode mode, const ReadablePath& readable) {
+  const std::string workingFolder = Readable(readable, gameDir);
   const std::string parameters =
-      BuildParameterText(gameDir, minMemory, maxMemory, classPath, version, gameArguments);
+      BuildParameterText(Readable(readable, NativesFolderOf(gameDir, version)), minMemory,
+                         maxMemory, classPath, gameArguments);
   const std::string program = ProgramPath(javaFolder, mode);
   const platform::ProgramWindow window = mode == LaunchMode::Normal
                                              ? platform::ProgramWindow::Hidden
                                              : platform::ProgramWindow::Console;
   try {
-    platform::StartProgram(program, parameters, gameDir, window);
+    platform::StartProgram(program, parameters, workingFolder, window);
   } catch (const platform::StartError& error) {
-    throw std::runtime_error(StartFailureText(error));
+    throw std::runtime_error(StartFailureText(error, gameDir));
   }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "launch/LaunchTexts.h"
+#include "platform/JavaRuntimes.h"
+#include "platform/Process.h"
 
 // How the Java command line is spelled on one system. The parameter text keeps the Windows
 // command-line form everywhere (double quotes group a value); only the separators and the
@@ -62,29 +66,57 @@ InstallCheck CheckInstalled(const std::string& gameDir, const std::string& versi
 // The text of the refusal box for a check that is not Ready.
 const char* RefusalText(InstallCheck check);
 
+// How a path goes onto the Java command line: in the form the started program can read
+// (platform::PathForStartedProgram), which throws platform::UnreadablePath where there is none.
+using ReadablePath = std::function<std::string(const std::string& path)>;
+
 // Every archive below GameDir/libraries, then every archive below the version folder, in the
-// order CollectFiles gives, joined into the class path text.
-std::string CollectClassPath(const std::string& gameDir, const std::string& version);
+// order CollectFiles gives, each in its readable form, joined into the class path text.
+// Throws std::runtime_error with UnreadablePathText for an archive the program cannot read.
+std::string CollectClassPath(const std::string& gameDir, const std::string& version,
+                             const ReadablePath& readable = platform::PathForStartedProgram);
 // Each entry followed by the class path separator, the last one too.
 std::string JoinClassPath(const std::vector<std::string>& archives,
                           const CommandStyle& style = NativeCommandStyle);
+
+// GameDir/versions/<version>/<version>-natives, without a final separator: where the game's
+// native libraries lie.
+std::string NativesFolderOf(const std::string& gameDir, const std::string& version,
+                            const CommandStyle& style = NativeCommandStyle);
 
 // The whole parameter text of the Java program; its first character is a space.
 std::string BuildParameterText(const std::string& gameDir, const std::string& minMemory,
                                const std::string& maxMemory, const std::string& classPath,
                                const std::string& version, const std::string& gameArguments,
                                const CommandStyle& style = NativeCommandStyle);
+// The same, with the natives folder given as it goes into the text.
+std::string BuildParameterText(const std::string& nativesFolder, const std::string& minMemory,
+                               const std::string& maxMemory, const std::string& classPath,
+                               const std::string& gameArguments);
 
 // Java folder + separator + the program of the mode; a Java folder that already ends with a
 // separator gets a second one, verbatim.
 std::string ProgramPath(const std::string& javaFolder, LaunchMode mode,
                         const CommandStyle& style = NativeCommandStyle);
 
+// The program the mode starts: "javaw.exe" or "java.exe" on Windows, "java" elsewhere.
+std::string_view ProgramName(LaunchMode mode, const CommandStyle& style = NativeCommandStyle);
+
+// Whether javaFolder holds the program the mode starts.
+bool HoldsJava(const std::string& javaFolder, LaunchMode mode);
+
+// The first folder of places (platform::JavaFolderCandidates) that holds the program the mode
+// starts; nullopt when none does.
+std::optional<std::string> FindJavaFolder(LaunchMode mode, const platform::JavaPlaces& places);
+
 // Starts the Java program of the mode with the parameter text, in gameDir, and returns without
 // waiting for it (platform::StartProgram): a normal start shows no console, a debug start one
-// of its own (on Linux a terminal window). Throws std::runtime_error
-// "Не удалось запустить <program>:\n<reason>" when the program cannot be started.
+// of its own (on Linux a terminal window). The natives folder in the text and the working
+// folder go in their readable form. Throws std::runtime_error with UnreadablePathText where a
+// folder has none, and "Не удалось запустить <program>:\n<reason>" when the program cannot be
+// started.
 void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
                 const std::string& minMemory, const std::string& maxMemory,
                 const std::string& classPath, const std::string& version,
-                const std::string& gameArguments, LaunchMode mode);
+                const std::string& gameArguments, LaunchMode mode,
+                const ReadablePath& readable = platform::PathForStartedProgram);

@@ -10,13 +10,16 @@
 namespace platform {
 
 // The separator between folder names in a path on this system, and every character that
-// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name).
+// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name); and the
+// separator between the folders of a search path (PATH).
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
 inline constexpr std::string_view FolderPartEnds = "\\/:";
+inline constexpr char SearchPathSeparator = ';';
 #else
 inline constexpr char PathSeparator = '/';
 inline constexpr std::string_view FolderPartEnds = "/";
+inline constexpr char SearchPathSeparator = ':';
 #endif
 
 // True when the path exists and is a folder (a link to a folder counts as a folder).

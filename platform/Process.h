@@ -51,6 +51,31 @@ enum class ProgramWindow {
 void StartProgram(const std::string& program, const std::string& parameterText,
                   const std::string& workingFolder, ProgramWindow window);
 
+// A path that no form of it lets a started program read: the program would be handed names
+// that lead nowhere. Folder() is the path up to the end of the first name at fault (a folder,
+// unless only the last name is), for the player to know which one it is.
+class UnreadablePath : public std::runtime_error {
+ public:
+  explicit UnreadablePath(const std::string& folder)
+      : std::runtime_error(folder), Folder_(folder) {}
+  const std::string& Folder() const { return Folder_; }
+
+ private:
+  std::string Folder_;
+};
+
+// The form of path that a program started by StartProgram reads back whole from its parameter
+// text and its working folder, and can open.
+// Windows: programs of the older kind (the Java runtime's launcher among them) read their
+// command line and open files in the system's ANSI code page, where every character outside it
+// becomes "?". A path that fits that code page is returned as it is; any other in its 8.3 short
+// form, which is ASCII (for a path whose last names do not exist yet, the short form of the
+// part that does, followed by the rest). Under the UTF-8 ANSI code page (65001), which older
+// programs misread beyond ASCII, only an ASCII path fits.
+// POSIX: the path as it is; file names are bytes there.
+// Throws UnreadablePath where no form fits: on a drive without short names.
+std::string PathForStartedProgram(const std::string& path);
+
 // The path of the running program's own file; empty when the system cannot tell. On POSIX
 // links are resolved, so that a link of another name does not change it.
 std::string ExecutablePath();

@@ -16,6 +16,7 @@ class FakeFormView : public FormView {
     std::string Text, Caption;
     MessageIcon Icon;
     bool DownloadButtonEnabled;  // Button1 while the box is up
+    bool Question = false;       // a box that asks «Да» or «Нет»
     friend bool operator==(const Box&, const Box&) = default;
   };
 
@@ -85,12 +86,19 @@ class FakeFormView : public FormView {
     Boxes.push_back({text, caption, icon, IsEnabled(ControlId::Button1)});
     if (WhileBoxIsOpen) WhileBoxIsOpen(Boxes.back());
   }
+  bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    Boxes.push_back({text, caption, icon, IsEnabled(ControlId::Button1), /*Question=*/true});
+    if (WhileBoxIsOpen) WhileBoxIsOpen(Boxes.back());
+    return Answer;
+  }
   platform::NativeWindow NativeHandle() const override { return nullptr; }
 
   std::array<State, ControlCount> Controls{};
   std::vector<Box> Boxes;
   std::vector<int> Heights;
   int LogsShown = 0;
-  // Runs while a box is "open", before ShowMessage returns: the user reading it.
+  // Runs while a box is "open", before ShowMessage or Ask returns: the user reading it.
   std::function<void(const Box&)> WhileBoxIsOpen;
+  // What the user answers every question with: «Да» or «Нет».
+  bool Answer = true;
 };

@@ -2,7 +2,8 @@
 // files from a real file server (nginx on loopback) and unpacks the Linux natives, then a click
 // on the picture button, and the real Java runtime that the launcher starts opening the game's
 // window through LWJGL on an X server of the test's own, with the native library it finds in
-// the natives folder the download filled, and nowhere else.
+// the natives folder the download filled, and nowhere else. The player's home folder has a
+// Cyrillic name and the session the C locale.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -102,6 +103,14 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   testsupport::EnvironmentGuard noWayland("WAYLAND_DISPLAY", nullptr);
 
   testsupport::ScratchFolder scratch;
+  // A player whose home folder's name is not ASCII, in a session without a UTF-8 locale: the
+  // game must still open its folder.
+  const fs::path home = scratch.Root() / "Иван";
+  fs::create_directories(home);
+  testsupport::EnvironmentGuard homeVariable("HOME", home.c_str());
+  testsupport::EnvironmentGuard noLocale("LC_ALL", nullptr);
+  testsupport::EnvironmentGuard noCharacterType("LC_CTYPE", nullptr);
+  testsupport::EnvironmentGuard plainLocale("LANG", "C");
   const FileChecks publishedChecks = GameFileChecks;
   WriteGameStartMirror(scratch.Root() / "mirror");
   std::unique_ptr<mirror::NginxServer> nginx;
@@ -111,7 +120,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   } catch (const std::runtime_error& error) {
     FAIL() << error.what();
   }
-  const fs::path gameDir = scratch.Home() / ".minecraft";
+  const fs::path gameDir = home / ".minecraft";
   // The version folder is there before the window opens, which selects the saved version only
   // when it is installed.
   fs::create_directories(gameDir / "versions" / Version);

@@ -233,3 +233,58 @@ TEST(ClassPath, LibrariesFirstThenTheVersionFolder) {
 }
 
 }  // namespace
+
+// ---- Paths in the form the started program reads. ----
+
+namespace {
+
+// A started program that reads each path only in a form of its own, marked here.
+std::string Marked(const std::string& path) { return "<" + path + ">"; }
+
+}  // namespace
+
+TEST(ReadablePaths, EveryArchiveOfTheClassPathGoesInTheFormTheProgramReads) {
+  ScratchFolder scratch;
+  const std::string gameDir = scratch / ".minecraft";
+  const std::string end(1, NativeCommandStyle.ClassPathSeparator);
+  const std::string library = gameDir + Native("/libraries/org/lwjgl/lwjgl.jar");
+  const std::string client = gameDir + Native("/versions/1.6.2/1.6.2.jar");
+  WriteFile(library);
+  WriteFile(client);
+  EXPECT_EQ(CollectClassPath(gameDir, "1.6.2", Marked),
+            "<" + library + ">" + end + "<" + client + ">" + end);
+}
+
+TEST(ReadablePaths, APathTheProgramCannotReadStopsTheLaunchNamingTheFolderAtFault) {
+  ScratchFolder scratch;
+  const std::string gameDir = scratch / ".minecraft";
+  const std::string natives = gameDir + Native("/versions/1.6.2/1.6.2-natives");
+  const std::string atFault = scratch / "Иван";
+  WriteFile(gameDir + Native("/versions/1.6.2/1.6.2.jar"));
+  Strings asked;
+  const ReadablePath unreadableNatives = [&](const std::string& path) {
+    asked.push_back(path);
+    if (path == natives) throw platform::UnreadablePath(atFault);
+    return path;
+  };
+  // The Java folder holds no program: a launch that went on would fail to start instead.
+  const std::string noJava = scratch / "no-java";
+  EXPECT_EQ(testsupport::ErrorOf([&] {
+              LaunchGame(gameDir, noJava, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal,
+                         unreadableNatives);
+            }),
+            UnreadablePathText(atFault));
+  EXPECT_EQ(asked, (Strings{gameDir, natives}));
+
+  const ReadablePath unreadable = [&](const std::string&) -> std::string {
+    throw platform::UnreadablePath(atFault);
+  };
+  EXPECT_EQ(testsupport::ErrorOf([&] { CollectClassPath(gameDir, "1.6.2", unreadable); }),
+            UnreadablePathText(atFault));
+}
+
+TEST(ReadablePaths, ThisSystemGivesAPlainLatinPathAsItIs) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "Program Files/Java/jre7/bin";
+  EXPECT_EQ(platform::PathForStartedProgram(path), path);
+}

@@ -67,12 +67,28 @@ TEST(Texts, KeepTheirWords) {
              "Не удалось запустить /j/java:\nнет файла"),
       PINNED(LaunchFailedText("/j/java", "/g", "нет папки"),
              "Не удалось запустить /j/java:\n/g: нет папки"),
+      PINNED(UseFoundJavaText("/j", "java", "/usr/lib/jvm/jdk/bin"),
+             "В папке Java «/j» нет программы java.\nНа этом компьютере есть Java в папке "
+             "«/usr/lib/jvm/jdk/bin».\nЗапустить игру с ней? Эта папка встанет в поле «Java:»."),
+      PINNED(NoJavaText("/j", "java"),
+             "В папке Java «/j» нет программы java, и другой Java на этом компьютере не "
+             "нашлось.\nДля игры нужна Java: установите её и укажите в поле «Java:» папку, в "
+             "которой лежит java (папку bin установленной Java)."),
+      PINNED(UnreadablePathText("C:\\Users\\Иван"),
+             "Java не сможет прочитать путь «C:\\Users\\Иван»: в этом имени есть буквы, которых "
+             "нет в кодировке Windows для программ без поддержки Юникода, а короткого имени "
+             "(8.3) у него нет.\nЧтобы запустить игру, выберите в Windows язык программ, не "
+             "поддерживающих Юникод, в котором есть эти буквы (Панель управления → "
+             "Региональные стандарты → Дополнительно → Изменить язык системы), или назовите "
+             "эту папку латинскими буквами."),
 
       // ---- The window and its handlers ----
       PINNED(SavedText, "Настройки сохранены"),
       PINNED(SavedCaption, "Успех"),
       PINNED(NoVersionText, "Не выбрана версия!"),
       PINNED(UnknownErrorText, "Неизвестная ошибка"),
+      PINNED(YesButtonText, "Да"),
+      PINNED(NoButtonText, "Нет"),
       PINNED(InvalidDataTypeText("RMin"), "Invalid data type for 'RMin'"),
       PINNED(FailedToSetDataText("Login"), "Failed to set data for 'Login'"),
       PINNED(WindowNotMadeText, "Не удалось создать окно."),

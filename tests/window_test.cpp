@@ -12,15 +12,18 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/core/AppTexts.h"
 #include "app/qt/QtFormView.h"
 #include "download/DownloadTexts.h"
 
@@ -231,6 +234,36 @@ TEST_F(WindowTest, AnimatedHeightsSetTheClientHeightAndKeepTheWindowFixed) {
     EXPECT_EQ(View.size(), QSize(331, client)) << outer;
     EXPECT_EQ(View.minimumSize(), View.maximumSize()) << outer;
     EXPECT_EQ(View.pos(), corner) << outer;
+  }
+}
+
+TEST_F(WindowTest, AQuestionHasTheWindowsOwnButtonsAndYesForItsDefault) {
+  // What the user finds in the box, then the answer, given while the box waits.
+  struct Seen {
+    QString Caption, Text;
+    QStringList Buttons;
+    QString Default;
+  };
+  for (const bool yes : {true, false}) {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.Caption = box->windowTitle();
+      seen.Text = box->text();
+      for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text();
+      seen.Buttons.sort();
+      if (box->defaultButton()) seen.Default = box->defaultButton()->text();
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QString::fromUtf8(yes ? YesButtonText : NoButtonText))
+          button->click();
+    });
+    EXPECT_EQ(View.Ask("Запустить?", "Ошибка!", MessageIcon::Warning), yes);
+    EXPECT_EQ(seen.Caption, QString::fromUtf8("Ошибка!"));
+    EXPECT_EQ(seen.Text, QString::fromUtf8("Запустить?"));
+    EXPECT_EQ(seen.Buttons,
+              (QStringList{QString::fromUtf8(YesButtonText), QString::fromUtf8(NoButtonText)}));
+    EXPECT_EQ(seen.Default, QString::fromUtf8(YesButtonText));
   }
 }
 

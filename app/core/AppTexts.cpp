@@ -4,6 +4,8 @@ const char* const SavedText = "Настройки сохранены";
 const char* const SavedCaption = "Успех";
 const char* const NoVersionText = "Не выбрана версия!";
 const char* const UnknownErrorText = "Неизвестная ошибка";
+const char* const YesButtonText = "Да";
+const char* const NoButtonText = "Нет";
 
 std::string InvalidDataTypeText(const std::string& name) {
   return "Invalid data type for '" + name + "'";

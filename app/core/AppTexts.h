@@ -15,6 +15,10 @@ extern const char* const SavedCaption;
 extern const char* const NoVersionText;
 extern const char* const UnknownErrorText;
 
+// The buttons of a question box.
+extern const char* const YesButtonText;
+extern const char* const NoButtonText;
+
 // A saved value that is not text, and a value that could not be saved.
 std::string InvalidDataTypeText(const std::string& name);
 std::string FailedToSetDataText(const std::string& name);

@@ -23,6 +23,8 @@
 #include <map>
 #include <utility>
 
+#include "app/core/AppTexts.h"
+
 // Resources live in a static library; this pulls them into whatever program links the window.
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitLauncherResources() { Q_INIT_RESOURCE(resources); }
@@ -347,6 +349,17 @@ void QtFormView::ShowMessage(const std::string& text, const std::string& caption
   QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, this);
   box.exec();
+}
+
+bool QtFormView::Ask(const std::string& text, const std::string& caption, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, this);
+  // The window's own words, whatever language Qt's translations would bring.
+  QPushButton* yes = box.addButton(FromUtf8(YesButtonText), QMessageBox::YesRole);
+  // The only button of its role, so Escape and the close button answer with it too.
+  box.addButton(FromUtf8(NoButtonText), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 platform::NativeWindow QtFormView::NativeHandle() const {

@@ -40,6 +40,7 @@ class QtFormView : public QWidget, public FormView {
   void SetPosition(ControlId control, int position) override;
   void SetOuterHeight(int height) override;
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override;
   platform::NativeWindow NativeHandle() const override;
 
   // Test hook for ShowMessage(): while a hook is installed, every box is handed to it instead

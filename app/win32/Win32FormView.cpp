@@ -50,6 +50,24 @@ UINT BoxIcon(MessageIcon icon) {
   return MB_ICONERROR;
 }
 
+// While a question box of this thread comes up: gives its buttons the window's own words, which
+// the system would otherwise take from its display language. A computer-based training (CBT)
+// hook sees the box's activation before it is shown.
+thread_local HHOOK QuestionHook = nullptr;
+
+LRESULT CALLBACK WordQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
+  const HHOOK hook = QuestionHook;
+  if (code == HCBT_ACTIVATE) {
+    const HWND box = reinterpret_cast<HWND>(wParam);
+    SetDlgItemTextW(box, IDYES, Widen(YesButtonText).c_str());
+    SetDlgItemTextW(box, IDNO, Widen(NoButtonText).c_str());
+    // Only the box itself: whatever the player opens from it keeps its own words.
+    UnhookWindowsHookEx(hook);
+    QuestionHook = nullptr;
+  }
+  return CallNextHookEx(hook, code, wParam, lParam);
+}
+
 // The launch button's picture as an icon, so the button draws it with its background
 // see-through: every pixel of the colour of the picture's lower-left pixel (white) is masked
 // out.
@@ -423,4 +441,16 @@ void Win32FormView::SetOuterHeight(int height) {
 void Win32FormView::ShowMessage(const std::string& text, const std::string& caption,
                                 MessageIcon icon) {
   MessageBoxW(Window_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | BoxIcon(icon));
+}
+
+bool Win32FormView::Ask(const std::string& text, const std::string& caption, MessageIcon icon) {
+  QuestionHook = SetWindowsHookExW(WH_CBT, WordQuestionButtons, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxW(Window_, Widen(text).c_str(), Widen(caption).c_str(),
+                                 MB_YESNO | MB_DEFBUTTON1 | BoxIcon(icon));
+  // A box that never came up leaves the hook behind.
+  if (QuestionHook) {
+    UnhookWindowsHookEx(QuestionHook);
+    QuestionHook = nullptr;
+  }
+  return answer == IDYES;
 }

@@ -54,6 +54,7 @@ class Win32FormView : public FormView {
   void SetPosition(ControlId control, int position) override;
   void SetOuterHeight(int height) override;
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override;
   platform::NativeWindow NativeHandle() const override { return Window_; }
 
  private:

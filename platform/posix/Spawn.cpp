@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::posix {
 
@@ -87,7 +89,8 @@ struct SignalBlock {
 }  // namespace
 
 void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingFolder, ProgramOutput output) {
+                   const std::string& workingFolder, ProgramOutput output,
+                   const EnvironmentChanges& changes) {
   // The child changes folder before it runs the program, so a relative program path is
   // made absolute first: it means what it means for the launcher.
   std::string path = program;
@@ -99,6 +102,20 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+
+  std::vector<std::string> changed;
+  for (const auto& [name, value] : changes) changed.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view entry(*variable);
+    const bool replaced = std::any_of(changes.begin(), changes.end(), [&](const auto& change) {
+      return entry.size() > change.first.size() && entry.starts_with(change.first) &&
+             entry[change.first.size()] == '=';
+    });
+    if (!replaced) envp.push_back(*variable);
+  }
+  for (std::string& variable : changed) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   FdCloser nullDevice{AboveStandardFds(open("/dev/null", O_RDWR | O_CLOEXEC))};
   if (nullDevice.Fd < 0)
@@ -150,7 +167,7 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execv(path.c_str(), argv.data());
+      execve(path.c_str(), argv.data(), envp.data());
       ReportAndExit(statusWrite.Fd, StartError::Stage::Program, errno);
     }
   }

@@ -4,6 +4,7 @@
 // After windows.h, which it builds on; WIN32_LEAN_AND_MEAN leaves it out.
 #include <shellapi.h>
 
+#include "platform/win32/AnsiPath.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -44,6 +45,14 @@ void StartProgram(const std::string& program, const std::string& parameterText,
         error == ERROR_DIRECTORY ? StartError::Stage::WorkingFolder : StartError::Stage::Program;
     throw StartError(program, workingFolder, stage, static_cast<int>(error));
   }
+}
+
+std::string PathForStartedProgram(const std::string& path) {
+  const std::wstring wide = win32::Widen(path);
+  const win32::AnsiPathSystem system = win32::ThisSystem();
+  if (std::optional<std::wstring> readable = win32::AnsiReadablePath(wide, system))
+    return win32::Narrow(*readable);
+  throw UnreadablePath(win32::Narrow(win32::FirstUnfitPart(wide, system.CodePage)));
 }
 
 std::string ExecutablePath() {

@@ -45,7 +45,8 @@ class FileSizeLimit {
 // A stand-in for the Java program: a shell script at path that records, in recordFolder,
 // what it was given. "args": its working folder on the first line, then one argument a line.
 // "session": its session id. "stdout": where its output goes. "fds": its open descriptors.
-// "runs": one line per start.
+// "runs": one line per start. "locale": the locale variables it got, LC_ALL, LC_CTYPE and LANG
+// ("-" for one that is not set).
 // "args" appears last and whole, so a test waits for it.
 inline void WriteStandIn(const fs::path& path, const fs::path& recordFolder) {
   fs::create_directories(recordFolder);
@@ -61,6 +62,8 @@ inline void WriteStandIn(const fs::path& path, const fs::path& recordFolder) {
                 "echo \"$output\" > \"$record/stdout\"\n"
                 "ls /proc/$$/fd > \"$record/fds\"\n"
                 "echo run >> \"$record/runs\"\n"
+                "printf '%s\\n' \"${LC_ALL--}\" \"${LC_CTYPE--}\" \"${LANG--}\" > "
+                "\"$record/locale\"\n"
                 "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$record/args.$$\"\n"
                 "mv \"$record/args.$$\" \"$record/args\"\n");
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);

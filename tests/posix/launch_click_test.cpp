@@ -10,6 +10,7 @@
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "launch/LaunchTexts.h"
+#include "platform/JavaRuntimes.h"
 #include "platform/PlatformTexts.h"
 #include "tests/FakeFormView.h"
 #include "tests/posix/LaunchTestSupport.h"
@@ -67,6 +68,8 @@ class LaunchClickTest : public ::testing::Test {
     View.SetText(Edit3, "512");
     View.SetText(Edit4, "1024");
     View.SetText(ComboBox1, "1.6.2");
+    // Nothing of this computer's own: the tests say where Java lies.
+    Form.JavaPlaces = platform::JavaPlaces{};
   }
 
   void TearDown() override { GameDir.clear(); }
@@ -144,12 +147,75 @@ TEST_F(LaunchClickTest, RefusesAVersionThatIsNotInstalledAndStartsNothing) {
 }
 
 TEST_F(LaunchClickTest, JavaThatCannotStartIsReportedInABox) {
-  const std::string missing = Scratch / "no-jre/bin";
-  View.SetText(Edit2, missing);
+  // The program is there, but the system will not run it.
+  const std::string notRunnable = Scratch / "broken-jre/bin";
+  WriteFile(notRunnable + "/java");
+  View.SetText(Edit2, notRunnable);
   Form.Click(BitBtn1);
-  EXPECT_EQ(Boxes, (std::vector<Box>{{LaunchFailedText(missing + "/java", "",
-                                                       std::generic_category().message(ENOENT)),
+  EXPECT_EQ(Boxes, (std::vector<Box>{{LaunchFailedText(notRunnable + "/java", "",
+                                                       std::generic_category().message(EACCES)),
                                       platform::ErrorCaption, MessageIcon::Error}}));
+}
+
+// A Java folder without java, and runtimes installed where the system keeps them: a folder of
+// homes, as /usr/lib/jvm is, taken in the order of their names.
+class JavaElsewhereTest : public LaunchClickTest {
+ protected:
+  std::string Installations = Scratch / "jvm";
+  std::string Missing = Scratch / "jre7/bin";
+  std::string Installed = Installations + "/java-17-openjdk-amd64/bin";
+
+  void SetUp() override {
+    LaunchClickTest::SetUp();
+    View.SetText(Edit2, Missing);
+    Form.JavaPlaces = platform::JavaPlaces{"", "", {Installations}};
+    WriteStandIn(Installed + "/java", Record);
+    // Homes without java, and a file that is no home, come before it by name.
+    fs::create_directories(Installations + "/default-java/bin");
+    WriteFile(Installations + "/a-file");
+  }
+
+  std::vector<Box> Question() const {
+    return {{UseFoundJavaText(Missing, "java", Installed), platform::ErrorCaption,
+             MessageIcon::Warning}};
+  }
+};
+
+TEST_F(JavaElsewhereTest, YesStartsTheGameWithTheJavaFoundAndPutsItsFolderInTheField) {
+  Form.Click(BitBtn1);
+  EXPECT_EQ(Boxes, Question());
+  EXPECT_EQ(View.Of(Edit2).Text, Installed);
+  EXPECT_EQ(NextStart(), Joined(JavaOptions(), {"--username", "Player", "--version", "1.6.2"}));
+
+  // The field holds a Java now: the next click asks nothing.
+  Boxes.clear();
+  Form.Click(BitBtn1);
+  NextStart();
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(JavaElsewhereTest, NoStartsNothingAndLeavesTheField) {
+  View.Answer = false;
+  Form.Click(BitBtn1);
+  EXPECT_EQ(Boxes, Question());
+  EXPECT_EQ(View.Of(Edit2).Text, Missing);
+  EXPECT_FALSE(fs::exists(Record / "runs"));
+}
+
+TEST_F(JavaElsewhereTest, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
+  fs::remove_all(Installations);
+  Form.Click(BitBtn1);
+  EXPECT_EQ(Boxes, (std::vector<Box>{
+                       {NoJavaText(Missing, "java"), platform::ErrorCaption, MessageIcon::Error}}));
+  EXPECT_FALSE(fs::exists(Record / "runs"));
+}
+
+TEST_F(JavaElsewhereTest, TheVersionChecksComeFirst) {
+  View.SetText(ComboBox1, "1.5.2");
+  Form.Click(BitBtn1);
+  EXPECT_EQ(
+      Boxes,
+      (std::vector<Box>{{VersionNotInstalledText, platform::ErrorCaption, MessageIcon::Error}}));
 }
 
 TEST_F(LaunchClickTest, DebugStartRunsJavaInATerminal) {

@@ -122,6 +122,54 @@ TEST_F(StartTest, ParameterTextIsSplitAsAWindowsProgramWouldSplitIt) {
   EXPECT_EQ(Trimmed(ReadFile(Record / "stdout")), "/dev/null");
 }
 
+TEST_F(StartTest, AProgramStartedOutsideAUtf8LocaleGetsOne) {
+  // What the program sees of LC_ALL, LC_CTYPE and LANG: the launcher's own where they name a
+  // UTF-8 locale, which is how the program reads file names; else C.UTF-8 over all of them.
+  struct Row {
+    const char* All;  // nullptr: not set
+    const char* Type;
+    const char* Lang;
+    Strings Received;
+  };
+  const std::vector<Row> rows{
+      {nullptr, nullptr, "C.UTF-8", {"-", "-", "C.UTF-8"}},
+      {nullptr, "C.UTF-8", "C", {"-", "C.UTF-8", "C"}},
+      {nullptr, nullptr, "C", {"C.UTF-8", "-", "C"}},
+      {nullptr, nullptr, nullptr, {"C.UTF-8", "-", "-"}},
+      {"C", nullptr, "C.UTF-8", {"C.UTF-8", "-", "C.UTF-8"}},
+      {"POSIX", "C.UTF-8", "C.UTF-8", {"C.UTF-8", "C.UTF-8", "C.UTF-8"}},
+      // A locale the system does not have leaves its programs in C.
+      {nullptr, nullptr, "xx_NO.UTF-8", {"C.UTF-8", "-", "xx_NO.UTF-8"}},
+  };
+  for (const Row& row : rows) {
+    EnvironmentGuard all("LC_ALL", row.All);
+    EnvironmentGuard type("LC_CTYPE", row.Type);
+    EnvironmentGuard lang("LANG", row.Lang);
+    platform::StartProgram(JavaFolder + "/java", "", GameDir, platform::ProgramWindow::Hidden);
+    Received();
+    EXPECT_EQ(ReadLines(Record / "locale"), row.Received)
+        << (row.All ? row.All : "-") << " " << (row.Type ? row.Type : "-") << " "
+        << (row.Lang ? row.Lang : "-");
+    fs::remove(Record / "args");
+  }
+}
+
+TEST_F(StartTest, TheNativesFolderAndTheWorkingFolderGoInTheFormTheProgramReads) {
+  // A program that reads the game folder only under another name: a folder of its own here, so
+  // that the working folder shows which name the program was given.
+  const std::string otherName = Scratch / "other-name";
+  fs::create_directories(otherName);
+  const ReadablePath readable = [&](const std::string& path) {
+    return path.starts_with(GameDir) ? otherName + path.substr(GameDir.size()) : path;
+  };
+  LaunchGame(GameDir, JavaFolder, "512", "768", "/l.jar:", "1.6.2", "", LaunchMode::Normal,
+             readable);
+  EXPECT_EQ(Received(),
+            (Strings{otherName, "-Xms512m", "-Xmx768m",
+                     "-Djava.library.path=" + otherName + "/versions/1.6.2/1.6.2-natives", "-cp",
+                     "/l.jar:", "net.minecraft.client.main.Main"}));
+}
+
 TEST_F(StartTest, LaunchGameNamesTheProgramThatCouldNotStart) {
   const std::string missingFolder = Scratch / "no-java/bin";
   for (LaunchMode mode : {LaunchMode::Normal, LaunchMode::Debug}) {

@@ -2,12 +2,14 @@
 # Runs the Windows program's end-to-end test (window_e2e_test.exe) under Wine, with nginx
 # serving a scratch mirror on two loopback ports, one for each file server:
 #   run-window-e2e.sh <wine-run.sh> <window_e2e_test.exe> [test arguments]
-# with KV_LAUNCHER_FILE naming Kestorin.exe and KV_STAND_IN_FILE the Java stand-in. The test
+# with KV_LAUNCHER_FILE naming Kestorin.exe, KV_STAND_IN_FILE the Java stand-in, KV_OLD_JAVA_FILE
+# the older Java's and KV_NATIVE_FILE the native library that one loads. The test
 # fills the mirror itself; here nginx is started, told where to look, and stopped.
 set -euo pipefail
 runner=$1 test=$2
 shift 2
 launcher=${KV_LAUNCHER_FILE:?} standIn=${KV_STAND_IN_FILE:?}
+oldJava=${KV_OLD_JAVA_FILE:?} native=${KV_NATIVE_FILE:?}
 nginx=/usr/sbin/nginx
 [ -x "$nginx" ] || { echo "$nginx is missing: install nginx-light" >&2; exit 1; }
 
@@ -59,9 +61,12 @@ done
 
 # Wine's drive Z: is the root of this machine's file system.
 windows() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }
-export KV_LAUNCHER KV_STAND_IN KV_MIRROR KV_FILES_URL KV_NATIVES_URL KV_MISSING_URL
+export KV_LAUNCHER KV_STAND_IN KV_OLD_JAVA KV_NATIVE KV_MIRROR KV_FILES_URL KV_NATIVES_URL
+export KV_MISSING_URL
 KV_LAUNCHER=$(windows "$launcher")
 KV_STAND_IN=$(windows "$standIn")
+KV_OLD_JAVA=$(windows "$oldJava")
+KV_NATIVE=$(windows "$native")
 KV_MIRROR=$(windows "$scratch/mirror")
 KV_FILES_URL="http://127.0.0.1:${ports[0]}/Minecraft.Download/"
 KV_NATIVES_URL="http://127.0.0.1:${ports[1]}/Snapshots/natives/"

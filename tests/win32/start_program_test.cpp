@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/LaunchCommand.h"
+#include "platform/CommandLine.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
 #include "tests/TestSupport.h"
@@ -39,8 +40,8 @@ class StartTest : public ::testing::Test {
   }
 
   ScratchFolder Scratch;
-  // A folder name outside ASCII and one with a blank, so that neither is lost on the way.
-  std::string GameDir = Scratch / "Игрок/AppData/Roaming/.minecraft";
+  // Folder names with a blank, so that none is lost on the way.
+  std::string GameDir = Scratch / "User Name/AppData/Roaming/.minecraft";
   std::string JavaFolder = Scratch / "Program Files/Java/jre7/bin";
 };
 
@@ -62,6 +63,33 @@ TEST_F(StartTest, JavawGetsTheParameterTextOfTheWorkedExampleCharacterForCharact
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(AfterProgram(received[0], JavaFolder + "\\javaw.exe"), parameters);
   EXPECT_EQ(received[1], GameDir);
+}
+
+TEST_F(StartTest, AGameFolderOutsideTheCodePageReachesJavaInAFormThatNamesTheSameFolders) {
+  // The test's locale gives code page 1252, which has no Cyrillic letters.
+  ASSERT_EQ(GetACP(), 1252u);
+  const std::string games = Scratch / "Игрок/AppData/Roaming/.minecraft";
+  const std::string natives = games + "\\versions\\1.6.2\\1.6.2-natives";
+  WriteFile(PathOf(games + "\\versions\\1.6.2\\1.6.2.jar"));
+  fs::create_directories(PathOf(natives));
+
+  LaunchGame(games, JavaFolder, "1024", "1024", CollectClassPath(games, "1.6.2"), "1.6.2", "",
+             LaunchMode::Normal);
+  const std::vector<std::string> received = testsupport::win32::StandInRecord(PathOf(games));
+  ASSERT_EQ(received.size(), 2u);
+  const std::string parameters = AfterProgram(received[0], JavaFolder + "\\javaw.exe");
+  EXPECT_TRUE(std::all_of(parameters.begin(), parameters.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << parameters;
+  const std::vector<std::string> arguments = platform::SplitCommandLine(parameters);
+  ASSERT_EQ(arguments.size(), 6u) << parameters;
+  const std::string libraryOption = "-Djava.library.path=";
+  ASSERT_TRUE(arguments[2].starts_with(libraryOption));
+  EXPECT_TRUE(fs::equivalent(PathOf(arguments[2].substr(libraryOption.size())), PathOf(natives)));
+  ASSERT_TRUE(arguments[4].ends_with(";"));
+  EXPECT_TRUE(fs::equivalent(PathOf(arguments[4].substr(0, arguments[4].size() - 1)),
+                             PathOf(games + "\\versions\\1.6.2\\1.6.2.jar")));
+  EXPECT_TRUE(fs::equivalent(PathOf(received[1]), PathOf(games)));
 }
 
 TEST_F(StartTest, DebugStartRunsJavaExe) {

@@ -5,9 +5,11 @@
 //
 // tests/win32/run-window-e2e.sh runs this under Wine with nginx serving a mirror on loopback; it
 // passes, as environment variables: KV_LAUNCHER (the program), KV_STAND_IN (a console program
-// that records how it was started), KV_MIRROR (the folder nginx serves, which this test
-// fills), KV_FILES_URL and KV_NATIVES_URL (nginx's base URLs), KV_MISSING_URL (a base URL
-// nginx answers with 404).
+// that records how it was started), KV_OLD_JAVA (a stand-in for an older javaw.exe, which reads
+// its arguments in the ANSI code page) and KV_NATIVE (a library for it to load), KV_MIRROR (the
+// folder nginx serves, which this test fills), KV_FILES_URL and KV_NATIVES_URL (nginx's base
+// URLs), KV_MISSING_URL (a base URL nginx answers with 404). KV_CODE_PAGE, where set, is the
+// ANSI code page the locale of the run gives (1252 where it is not set).
 
 #include <windows.h>
 
@@ -32,6 +34,7 @@
 #include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
+#include "launch/LaunchTexts.h"
 #include "platform/FileSystem.h"
 #include "tests/TestGameFiles.h"
 #include "tests/win32/Win32TestSupport.h"
@@ -480,6 +483,150 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
   EXPECT_NE(program.find("javaw.exe"), std::string::npos) << program;
   EXPECT_EQ(fs::path(Wide(workingFolder)), Games);
   fs::remove_all(java.parent_path());
+}
+
+// The application data folder of the Windows user, for the scope of a test: the folder the
+// shell gives for it (User Shell Folders), put back as it was afterwards.
+class AppDataGuard {
+ public:
+  explicit AppDataGuard(const fs::path& folder) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, ShellFolders, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key_,
+                    nullptr);
+    wchar_t old[MAX_PATH * 4] = {};
+    DWORD size = sizeof old;
+    Had_ = RegQueryValueExW(Key_, L"AppData", nullptr, &Type_, reinterpret_cast<BYTE*>(old),
+                            &size) == ERROR_SUCCESS;
+    Old_ = old;
+    Set(folder.wstring(), REG_EXPAND_SZ);
+  }
+  ~AppDataGuard() {
+    if (Had_)
+      Set(Old_, Type_);
+    else
+      RegDeleteValueW(Key_, L"AppData");
+    RegCloseKey(Key_);
+  }
+  AppDataGuard(const AppDataGuard&) = delete;
+  AppDataGuard& operator=(const AppDataGuard&) = delete;
+
+ private:
+  static constexpr const wchar_t* ShellFolders =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  void Set(const std::wstring& value, DWORD type) {
+    RegSetValueExW(Key_, L"AppData", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  }
+  HKEY Key_ = nullptr;
+  DWORD Type_ = REG_EXPAND_SZ;
+  bool Had_ = false;
+  std::wstring Old_;
+};
+
+// An older Java runtime, a player whose application data lies below a folder with a Russian
+// name, and the game folder of the worked example with its natives: every path the launcher
+// hands to Java must reach it whole, in the ANSI code page of the run (1252, an English Windows;
+// 1251, a Russian one), and open.
+TEST_F(WindowEndToEnd, AnOlderJavaOpensEveryPathOfAGameFolderBelowACyrillicFolder) {
+  const std::wstring codePage = Environment(L"KV_CODE_PAGE");
+  ASSERT_EQ(GetACP(), codePage.empty() ? 1252u : std::stoul(codePage))
+      << "the locale of this run does not give the code page it is meant to test";
+  const fs::path player = fs::temp_directory_path() / L"kv-Иван";
+  fs::remove_all(player);
+  const fs::path appData = player / "AppData" / "Roaming";
+  const fs::path games = appData / ".minecraft";
+  fs::create_directories(appData);
+  AppDataGuard guard(appData);
+  ASSERT_EQ(AppData(), appData) << "the shell does not take the application data folder given";
+
+  const fs::path java = fs::temp_directory_path() / "kv-old-jre" / "bin";
+  fs::create_directories(java);
+  fs::copy_file(fs::path(Environment(L"KV_OLD_JAVA")), java / "javaw.exe",
+                fs::copy_options::overwrite_existing);
+  const fs::path natives = games / "versions" / "1.6.2" / "1.6.2-natives";
+  fs::create_directories(natives);
+  fs::copy_file(fs::path(Environment(L"KV_NATIVE")), natives / "kv_native.dll");
+  WriteFile(games / "libraries" / "demo" / "lib" / "demo.jar", "demo");
+  WriteFile(games / "versions" / "1.6.2" / "1.6.2.jar", "client");
+  StoreText(L"Java", java.wstring());
+  StoreText(L"Version", L"1.6.2");
+  const fs::path report = player / "report.txt";
+  SetEnvironmentVariableW(L"KV_OLD_JAVA_REPORT", report.c_str());
+
+  {
+    Launcher launcher(Start);
+    ASSERT_NE(launcher.Window, nullptr);
+    launcher.Click(BitBtn1);
+    ASSERT_TRUE(Poll([&] { return fs::exists(report); })) << "javaw.exe was not started";
+  }
+  const std::vector<std::string> lines = testsupport::ReadLines(report);
+  std::vector<std::string> outcomes;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    if (!line.starts_with("argument "))
+      outcomes.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+  }
+  EXPECT_EQ(outcomes,
+            (std::vector<std::string>{"library ok", "archive ok", "archive ok", "folder ok"}))
+      << testsupport::ReadFile(report);
+  SetEnvironmentVariableW(L"KV_OLD_JAVA_REPORT", nullptr);
+  fs::remove_all(java.parent_path());
+  fs::remove_all(player);
+}
+
+// Where Oracle's installer records a runtime, for the scope of a test: a version key of its own
+// below HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft, removed afterwards.
+class InstalledJavaGuard {
+ public:
+  explicit InstalledJavaGuard(const fs::path& home) {
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, Key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                    nullptr, &key, nullptr);
+    const std::wstring value = home.wstring();
+    RegSetValueExW(key, L"JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+  ~InstalledJavaGuard() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, Key, KEY_WOW64_64KEY, 0); }
+  InstalledJavaGuard(const InstalledJavaGuard&) = delete;
+  InstalledJavaGuard& operator=(const InstalledJavaGuard&) = delete;
+
+ private:
+  static constexpr const wchar_t* Key =
+      L"SOFTWARE\\JavaSoft\\Java Runtime Environment\\kv-window-e2e";
+};
+
+TEST_F(WindowEndToEnd, AJavaInstalledElsewhereIsOfferedAndYesStartsTheGameWithIt) {
+  const fs::path home = fs::temp_directory_path() / "kv-installed-jre";
+  fs::create_directories(home / "bin");
+  fs::copy_file(fs::path(Environment(L"KV_STAND_IN")), home / "bin" / "javaw.exe",
+                fs::copy_options::overwrite_existing);
+  InstalledJavaGuard installed(home);
+  WriteFile(Games / "versions" / "1.6.2" / "1.6.2.jar", "client");
+  StoreText(L"Version", L"1.6.2");
+  // The Java field as it comes on a first run: a folder this computer does not have.
+  const std::string defaultJava(ControlOf(Edit2).Text);
+  ASSERT_FALSE(fs::exists(fs::path(Wide(defaultJava))));
+  StoreText(L"Java", Wide(defaultJava));
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(BitBtn1);
+  HWND box = launcher.Box(platform::ErrorCaption);
+  ASSERT_NE(box, nullptr);
+  const std::string found = Utf8((home / "bin").wstring());
+  EXPECT_EQ(Launcher::BoxText(box), UseFoundJavaText(defaultJava, "javaw.exe", found));
+  // The window's own words on the buttons, «Да» the default, whatever the system's language.
+  EXPECT_EQ(Utf8(TextOf(GetDlgItem(box, IDYES))), YesButtonText);
+  EXPECT_EQ(Utf8(TextOf(GetDlgItem(box, IDNO))), NoButtonText);
+  EXPECT_EQ(SendMessageW(GetDlgItem(box, IDYES), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,
+            DLGC_DEFPUSHBUTTON);
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+
+  const std::vector<std::string> record = testsupport::win32::StandInRecord(Games);
+  ASSERT_EQ(record.size(), 2u) << "the Java found was not started";
+  EXPECT_NE(record[0].find(found + "\\javaw.exe"), std::string::npos) << record[0];
+  EXPECT_EQ(launcher.Text(Edit2), found);
+  fs::remove_all(home);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Where this computer may hold Java runtimes, for a launch whose Java folder holds none. Read
+// only when asked, never at start: it costs the environment, the registry or the file system
+// a visit.
+struct JavaPlaces {
+  std::string Home;        // JAVA_HOME: the runtime the user named
+  std::string SearchPath;  // PATH: the folders a command is looked up in
+  // Where the system records the runtimes installed on it: on Windows registry keys below
+  // HKEY_LOCAL_MACHINE, each read in its 64-bit and its 32-bit view, under which the installers
+  // of the common builds (Oracle's JavaSoft keys, Eclipse Adoptium, AdoptOpenJDK, Microsoft,
+  // Azul Zulu) write their homes; elsewhere folders whose entries are runtime homes.
+  std::vector<std::string> Installations;
+};
+
+// This computer's places: JAVA_HOME and PATH from the environment, and "SOFTWARE" on Windows,
+// /usr/lib/jvm elsewhere.
+JavaPlaces SystemJavaPlaces();
+
+// The folders of places where a runtime's programs may lie, most wanted first, each once:
+// JAVA_HOME's bin folder, each absolute folder of PATH (a relative one would name another
+// folder for each current folder), then the bin folder of each installation (Windows: in the
+// order the registry lists them; elsewhere by name). Nothing here checks what a folder holds:
+// the caller looks for the program it needs.
+std::vector<std::string> JavaFolderCandidates(const JavaPlaces& places);
+
+}  // namespace platform
