@@ -242,30 +242,30 @@ TEST(FileSystemTest, ALockFileIsHeldByOneAtATimeAndGoesWithItsHolder) {
   EXPECT_TRUE(error.starts_with(platform::WriteFailedText(scratch / "missing/.lock", ""))) << error;
 }
 
-TEST(FileSystemTest, ALockFileReplacedBetweenItsOpeningAndItsLockIsTakenAgainUnderItsName) {
+TEST(FileSystemTest, ALockFileThatLosesItsNameBetweenItsOpeningAndItsLockIsTakenAgain) {
   ScratchFolder scratch;
   const std::string path = scratch / ".lock";
-  // Another holder lets go and a third comes and goes, between the open and the name check:
-  // the name then belongs to a new file, unlocked.
+  // Between the open and the name check the holder lets go, and its last step removes the
+  // name: the file opened is no lock file any more, and anyone may make a new one under it.
   int opened = 0;
   {
-    const WriteFaultGuard replacedOnce({.AfterLockOpened = [&opened](const std::string& lock) {
-      if (opened++ == 0) platform::WriteFileAtomically(lock, "the new one");
+    const WriteFaultGuard letGoOnce({.AfterLockOpened = [&opened](const std::string& lock) {
+      if (opened++ == 0) fs::remove(PathOf(lock));
     }});
     const std::optional<platform::FileLock> lock = platform::FileLock::TryTake(path);
     ASSERT_TRUE(lock.has_value());
     EXPECT_EQ(opened, 2);
-    // The hold is on the file that has the name now.
-    EXPECT_EQ(ReadFile(PathOf(path)), "the new one");
+    // The hold is on the file under the name: nobody else can take it.
+    EXPECT_TRUE(fs::exists(PathOf(path)));
     EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
   }
   EXPECT_FALSE(fs::exists(PathOf(path)));
 
   // A name that changes hands at every attempt is as good as held; the attempts stop.
   opened = 0;
-  const WriteFaultGuard replacedEveryTime({.AfterLockOpened = [&opened](const std::string& lock) {
+  const WriteFaultGuard letGoEveryTime({.AfterLockOpened = [&opened](const std::string& lock) {
     ++opened;
-    platform::WriteFileAtomically(lock, "yet another");
+    fs::remove(PathOf(lock));
   }});
   EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
   EXPECT_GT(opened, 1);
