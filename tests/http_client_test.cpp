@@ -1,5 +1,5 @@
 // The HTTP client against a scripted server on loopback: the bytes it sends, the answers it
-// takes and refuses, its connections and its time-outs.
+// takes and refuses, its connections, its time-outs and its cancel.
 
 #include "download/HttpClient.h"
 
