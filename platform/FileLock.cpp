@@ -24,6 +24,8 @@ std::optional<FileLock> FileLock::TryTake(const std::string& path) {
     error = calls::OpenAndLock(path, file);
     if (error == calls::LockHeldError) return std::nullopt;
     if (error != 0) break;
+    if (const WriteFaults faults = CurrentWriteFaults(); faults.AfterLockOpened)
+      faults.AfterLockOpened(path);
     if (calls::StillNamedBy(file, path)) return FileLock(path, file);
     (void)calls::Close(file);
     error = calls::LockHeldError;

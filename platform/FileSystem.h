@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,8 +157,9 @@ inline void WriteFileAtomically(const std::string& path, std::string_view bytes,
   file.Commit();
 }
 
-// Faults a test switches on to see how a caller copes with a failing disk; all off by default.
-// They apply to every AtomicFileWriter of the process from the next call on.
+// Faults a test switches on to see how a caller copes with a failing disk, or with another
+// holder of a lock file; all off by default. They apply to every AtomicFileWriter and FileLock of
+// the process from the next call on.
 struct WriteFaults {
   // The disk is full once a writer has written this many bytes (the system's own error).
   std::optional<std::uint64_t> DiskFullAfter = {};
@@ -165,6 +167,9 @@ struct WriteFaults {
   // The flush of the file that is to take this path fails, and no other.
   std::optional<std::string> FlushFailsFor = {};
   std::chrono::milliseconds FlushDelay{0};  // every flush takes at least this long
+  // Runs once a lock file is open and locked, before the lock checks that the file still has
+  // its name: what another holder does in between.
+  std::function<void(const std::string& path)> AfterLockOpened = {};
 };
 void SetWriteFaults(const WriteFaults& faults);
 WriteFaults CurrentWriteFaults();

@@ -3,8 +3,8 @@
 # tests under Wine, in a Wine prefix of the build folder's own and with an X server of the
 # script's own for the window tests. Leaves no process behind.
 #
-# Needs: g++-mingw-w64-x86-64-posix, libz-mingw-w64-dev, wine64, fonts-wine, xvfb (Debian 12
-# packages).
+# Needs: g++-mingw-w64-x86-64-posix, libz-mingw-w64-dev, wine64, fonts-wine, xvfb, locales
+# (Debian 12 packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -39,14 +39,10 @@ inline constexpr const char* NginxProgram = "/usr/sbin/nginx";
 inline constexpr const char* GameFilesPath = "/Minecraft.Download/";
 inline constexpr const char* NativesPath = "/Snapshots/natives/";
 
-// Where entry index lies in a mirror rooted at root.
+// Where entry index lies in a mirror rooted at root: where the servers keep it.
 inline fs::path MirrorPath(const fs::path& root, int index) {
-  // Appended rather than added: g++ 12 warns of an overlap by mistake in "..." + text.
-  std::string gameFiles = "http://h", natives = "http://h";
-  gameFiles += GameFilesPath;
-  natives += NativesPath;
-  const std::string target = GameFileRequestTarget(index, gameFiles, natives);
-  return root / target.substr(1);
+  const std::string folder = index < NativesFirstIndex ? GameFilesPath : NativesPath;
+  return root / (folder.substr(1) + testfiles::ServerPath(index));
 }
 
 // Fills the mirror with testfiles::MirrorFile(index, sizeOf) for each entry. Returns the checks

@@ -5,9 +5,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 struct ScriptedHttpServer::Impl {
   Impl(Script script, std::uint16_t port) : Script_(std::move(script)), Acceptor_(Io_) {
@@ -152,3 +155,41 @@ int ScriptedHttpServer::ClosedByClient() const {
   std::lock_guard lock(Impl_->Mutex_);
   return Impl_->ClosedByClient_;
 }
+
+struct FullBacklogListener::Impl {
+  using tcp = boost::asio::ip::tcp;
+
+  Impl() : Acceptor_(Io_) {
+    const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), 0);
+    Acceptor_.open(endpoint.protocol());
+    Acceptor_.bind(endpoint);
+    // The shortest queue the system keeps: it is full after a connection or so.
+    Acceptor_.listen(0);
+    const tcp::endpoint at = Acceptor_.local_endpoint();
+    // Fillers connect one after the other until one is not taken in. The system drops the
+    // attempts it has no room for without an answer, so that one is left waiting as well.
+    constexpr int MostFillers = 64;
+    constexpr auto Patience = std::chrono::milliseconds(500);
+    for (int i = 0; i < MostFillers; ++i) {
+      auto filler = std::make_unique<tcp::socket>(Io_);
+      const auto connected = std::make_shared<bool>(false);
+      filler->async_connect(
+          at, [connected](const boost::system::error_code& error) { *connected = !error; });
+      Io_.restart();
+      Io_.run_for(Patience);
+      Fillers_.push_back(std::move(filler));
+      if (!*connected) return;
+    }
+    throw std::runtime_error("test listener: every connection was taken in");
+  }
+
+  // The io_context goes last: it drops the waiting filler's handler without running it.
+  boost::asio::io_context Io_;
+  tcp::acceptor Acceptor_;
+  std::vector<std::unique_ptr<tcp::socket>> Fillers_;
+};
+
+FullBacklogListener::FullBacklogListener() : Impl_(std::make_unique<Impl>()) {}
+FullBacklogListener::~FullBacklogListener() = default;
+
+std::uint16_t FullBacklogListener::Port() const { return Impl_->Acceptor_.local_endpoint().port(); }

@@ -67,3 +67,23 @@ class ScriptedHttpServer {
   struct Impl;
   std::unique_ptr<Impl> Impl_;
 };
+
+// A server that takes no connection in time: a socket on 127.0.0.1 that listens but never
+// accepts, with its queue of connections filled, so that the next attempt to connect waits
+// unanswered until the one who makes it gives up.
+class FullBacklogListener {
+ public:
+  FullBacklogListener();
+  ~FullBacklogListener();
+  FullBacklogListener(const FullBacklogListener&) = delete;
+  FullBacklogListener& operator=(const FullBacklogListener&) = delete;
+
+  std::uint16_t Port() const;
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + path;
+  }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> Impl_;
+};

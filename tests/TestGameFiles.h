@@ -21,6 +21,48 @@
 
 namespace testfiles {
 
+// Whether this system's list fetches the native libraries from the natives server (Windows) or
+// unpacks them from their archives (Linux).
+inline constexpr bool NativesFetched =
+    GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
+
+// Where the servers keep each fetched entry of this system's list, below their base URLs, as
+// the servers' operators lay their files out: written out here, not taken from the manifest,
+// so that a slip in the manifest's texts shows as a request for a file no server has.
+// Empty for an entry that is unpacked rather than fetched.
+inline std::string ServerPath(int index) {
+  const std::string system = NativesFetched ? "windows" : "linux";
+  const std::vector<std::string> firstGroup = {
+      "libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar",
+      "libraries/com/google/code/gson/gson/2.2.2/gson-2.2.2.jar",
+      "libraries/com/google/guava/guava/14.0/guava-14.0.jar",
+      "libraries/com/paulscode/codecjorbis/20101023/codecjorbis-20101023.jar",
+      "libraries/com/paulscode/codecwav/20101023/codecwav-20101023.jar",
+      "libraries/com/paulscode/libraryjavasound/20101123/libraryjavasound-20101123.jar",
+      "libraries/com/paulscode/librarylwjglopenal/20100824/librarylwjglopenal-20100824.jar",
+      "libraries/com/paulscode/soundsystem/20120107/soundsystem-20120107.jar",
+      "libraries/commons-io/commons-io/2.4/commons-io-2.4.jar",
+      "libraries/net/java/jinput/jinput/2.0.5/jinput-2.0.5.jar",
+      "libraries/net/java/jinput/jinput-platform/2.0.5/jinput-platform-2.0.5-natives-" + system +
+          ".jar",
+      "libraries/net/java/jutils/jutils/1.0.0/jutils-1.0.0.jar",
+      "libraries/net/sf/jopt-simple/jopt-simple/4.5/jopt-simple-4.5.jar",
+      "libraries/org/apache/commons/commons-lang3/3.1/commons-lang3-3.1.jar",
+      "libraries/org/bouncycastle/bcprov-jdk15on/1.47/bcprov-jdk15on-1.47.jar",
+      "libraries/org/lwjgl/lwjgl/lwjgl/2.9.0/lwjgl-2.9.0.jar",
+      "libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.0/lwjgl-platform-2.9.0-natives-" + system +
+          ".jar",
+      "libraries/org/lwjgl/lwjgl/lwjgl_util/2.9.0/lwjgl_util-2.9.0.jar",
+      "versions/1.6.2/1.6.2.jar",
+  };
+  const std::vector<std::string> windowsNatives = {
+      "jinput-dx8.dll", "jinput-dx8_64.dll", "OpenAL32.dll",      "OpenAL64.dll",     "lwjgl.dll",
+      "lwjgl64.dll",    "jinput-raw.dll",    "jinput-raw_64.dll", "jinput-wintab.dll"};
+  if (index < NativesFirstIndex) return firstGroup.at(static_cast<std::size_t>(index));
+  if (!NativesFetched) return {};
+  return windowsNatives.at(static_cast<std::size_t>(index - NativesFirstIndex));
+}
+
 // True for the entries that are natives archives.
 inline bool IsNativesArchive(int index) {
   for (int native = NativesFirstIndex; native < GameFilesCount; ++native)

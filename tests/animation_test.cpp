@@ -192,42 +192,4 @@ TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
 
-// A download worker's end, written the way its header tells TDownload to write it.
-class CollapsingWorker : public TThread {
- public:
-  explicit CollapsingWorker(AnimatedWindow& window) : Window_(window) {}
-
- protected:
-  void Execute() override {
-    RunCollapse(CollapseHeight, [this] {
-      Synchronize([this] { CollapseStep(); });
-      Pause();
-    });
-  }
-
- private:
-  void CollapseStep() { ApplyCollapseHeight(Window_, CollapseHeight); }
-
-  AnimatedWindow& Window_;
-  float CollapseHeight = 0.0f;
-};
-
-TEST_F(WorkerAnimationTest, CollapseThroughAWorkersHandOff) {
-  FakeWindow window;
-  TThread::Create<CollapsingWorker>(true, TThreadPriority::Lower, window);
-  ASSERT_TRUE(RunUiUntilWorkersEnd());
-  EXPECT_EQ(window.Events, ExpectedCollapse());
-}
-
-TEST_F(WorkerAnimationTest, BounceAndCollapseTogetherEnableTheButtonOnceAndShowTheLogOnce) {
-  FakeWindow window;
-  TThread::Create<CollapsingWorker>(true, TThreadPriority::Lower, window);
-  TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
-  ASSERT_TRUE(RunUiUntilWorkersEnd());
-
-  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "enable"), 1);
-  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "log"), 1);
-  EXPECT_EQ(window.Events.size(), static_cast<std::size_t>(BounceTicks + 1 + CollapseTicks + 1));
-}
-
 }  // namespace

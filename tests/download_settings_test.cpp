@@ -52,8 +52,8 @@ TEST(DownloadSettings, BaseUrlSettingsReplaceTheBuildsValuesWhenValid) {
   EXPECT_EQ(settings.GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
   EXPECT_EQ(settings.NativesBaseUrl, "http://127.0.0.1:8081/natives/");
   EXPECT_TRUE(refused.Empty()) << refused.Text();
-  // Nothing of the process changes with them.
-  EXPECT_EQ(DownloadSettings{}.GameFilesBaseUrl, GameFilesBaseUrl);
+  // Which servers and folders a run then asks, and that a job made without settings still asks
+  // the build's: tests/download_test.cpp.
 }
 
 TEST(DownloadSettings, AnInvalidBaseUrlIsReportedByNameAndValueAndTheBuildsValueStays) {

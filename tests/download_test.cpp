@@ -25,17 +25,26 @@
 #include <vector>
 
 #include "anim/HandOff.h"
+#include "anim/TFormThread.h"
 #include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
 #include "download/FileSaver.h"
+#include "download/HttpUrl.h"
 #include "download/Manifest.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
+#include "platform/SystemError.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,6 +68,8 @@ class FakeWindow : public DownloadWindow {
   bool ButtonEnabled = false;       // the click disabled it
   std::function<void()> WhileBoxIsOpen;
   std::function<void(const std::string&)> OnLogLine;  // while the worker waits
+  bool BounceRuns = false;  // the bounce runs beside the download, as after a click
+  int LogsShown = 0;
 
   void AppendLogLine(const std::string& line) override {
     Log.push_back(line);
@@ -76,7 +87,11 @@ class FakeWindow : public DownloadWindow {
     Heights.push_back(height);
     Events.push_back("height");
   }
-  void ShowLog() override { ADD_FAILURE() << "the download never shows the log itself"; }
+  void ShowLog() override {
+    if (!BounceRuns) ADD_FAILURE() << "the download never shows the log itself";
+    ++LogsShown;
+    Events.push_back("log");
+  }
   void EnableDownloadButton() override {
     ButtonEnabled = true;
     Events.push_back("enable:" + std::to_string(Heights.size()));
@@ -104,10 +119,7 @@ std::set<std::string> FilesBelow(const fs::path& root) {
   return files;
 }
 
-// Whether this system's list fetches the native libraries from the natives server (Windows) or
-// unpacks them from their archives (Linux).
-constexpr bool NativesFetched =
-    GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
+using testfiles::NativesFetched;
 
 // How many entries this system's list fetches from a server.
 int FetchedCount() {
@@ -116,12 +128,12 @@ int FetchedCount() {
   return count;
 }
 
-// The request target of a fetched entry; for an unpacked one, a name no server is asked for.
+// The request target of a fetched entry, where the test's servers keep it; for an unpacked
+// one, a name no server is asked for.
 std::string Target(int index) {
   if (IsUnpacked(index)) return "/unpacked/" + std::string(GameFileLogName(index));
-  return ParseHttpUrl(
-             GameFileUrl(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/"))
-      .Target;
+  return (index < NativesFirstIndex ? "/Minecraft.Download/" : "/Snapshots/natives/") +
+         testfiles::ServerPath(index);
 }
 
 // The entry of this system's list with that log name.
@@ -201,6 +213,7 @@ class Download : public ::testing::Test {
     PlainUiThread ui;
     auto* worker =
         TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, std::move(job));
+    if (Window.BounceRuns) TThread::Create<TFormThread>(true, TThreadPriority::Higher, Window);
     const auto closeDeadline = std::chrono::steady_clock::now() + 30s;
     while (TThread::RunningCount() > 0) {
       if (closeAfterLines > 0 && static_cast<int>(Window.Log.size()) >= closeAfterLines &&
@@ -416,37 +429,44 @@ TEST_F(Download, AVersionWithoutAFolderEndsAfterNineteenFiles) {
   EXPECT_FALSE(fs::exists(GameDir / "versions/1.7.10"));
 }
 
-// A server answer that ends the run at entry Index.
-struct FailingAnswer {
-  int Index;
-  std::string Answer, Reason;
-  ScriptedReply::Then After = ScriptedReply::Then::Keep;
-};
+namespace {
 
-void PrintTo(const FailingAnswer& row, std::ostream* out) {
-  *out << "entry " << row.Index << ": " << row.Reason;
+std::string WithByteChanged(std::string bytes, std::size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  return bytes;
 }
 
-class DownloadFailure : public Download, public ::testing::WithParamInterface<FailingAnswer> {};
+std::string ChunkHex(std::size_t size) {
+  std::ostringstream hex;
+  hex << std::hex << size;
+  return hex.str();
+}
 
-TEST_P(DownloadFailure, EndsTheRunAtThatFileWithTheErrorBox) {
-  const FailingAnswer& row = GetParam();
-  // A file already at the failing entry's place survives the failure whole.
-  if (row.Index >= NativesFirstIndex) WriteFile(Path(row.Index), "old native");
-  FilesScript = NativesScript = [&](const RecordedRequest& r) {
-    return r.Target == Target(row.Index) ? ScriptedReply{row.Answer, row.After} : ServeGameFiles(r);
-  };
-  Timeouts.Receive = 300ms;
-  Run("1.6.2");
-  if (row.Index >= NativesFirstIndex) {
-    EXPECT_EQ(ReadFile(Path(row.Index)), "old native");
-    fs::remove(Path(row.Index));
-  }
-  ExpectEndedAt(row.Index, row.Reason);
-  ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + row.Reason) ||
-              Window.Boxes[0].Text.ends_with(": " + row.Reason))
-      << Window.Boxes[0].Text;
+std::string ShaReason(const std::string& expected, const std::string& received) {
+  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)),
+                         platform::Sha1Hex(platform::Sha1Of(received)));
+}
+
+// A server answer that ends the run at entry Index: the server answers it with Answer(its
+// right bytes), and the run must refuse it with Reason(its right bytes), replacing nothing.
+struct FailingAnswer {
+  const char* Name;
+  int Index;
+  std::function<ScriptedReply(const std::string& file)> Answer;
+  std::function<std::string(const std::string& file)> Reason;
+  // A file of an earlier install lies at the entry's place; without one, the failed fetch must
+  // not even make its folders.
+  bool OldFile = true;
+};
+
+void PrintTo(const FailingAnswer& row, std::ostream* out) { *out << row.Name; }
+
+// An answer, or a reason, that is the same whatever the file's right bytes.
+std::function<ScriptedReply(const std::string&)> AnswerOf(ScriptedReply reply) {
+  return [reply](const std::string&) { return reply; };
+}
+std::function<std::string(const std::string&)> ReasonOf(std::string reason) {
+  return [reason](const std::string&) { return reason; };
 }
 
 // The rows whose entry this system's list fetches.
@@ -457,22 +477,121 @@ std::vector<Row> Fetched(std::vector<Row> rows) {
   return rows;
 }
 
+class DownloadRefusal : public Download, public ::testing::WithParamInterface<FailingAnswer> {};
+
+const std::string LwjglNatives = "lwjgl-platform-2.9.0-natives-windows.jar";
+const std::string JinputNatives = "jinput-platform-2.0.5-natives-windows.jar";
+
+}  // namespace
+
+TEST_P(DownloadRefusal, EndsTheRunAtThatFileNamingWhyAndReplacesNothing) {
+  const FailingAnswer& row = GetParam();
+  if (row.OldFile) PlaceOldFile(row.Index);
+  const std::string file = Served[row.Index];
+  const ScriptedReply answer = row.Answer(file);
+  FilesScript = NativesScript = [&](const RecordedRequest& r) {
+    return r.Target == Target(row.Index) ? answer : ServeGameFiles(r);
+  };
+  // A server that goes silent is waited for until the time-out: a short one for that row alone.
+  if (answer.After == ScriptedReply::Then::Stall) Timeouts.Receive = 1s;
+  Run("1.6.2");
+  if (row.OldFile) ExpectOldFileKeptAndTakeItAway(row.Index);
+  const std::string reason = row.Reason(file);
+  ExpectEndedAt(row.Index, reason);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + reason) ||
+              Window.Boxes[0].Text.ends_with(": " + reason))
+      << Window.Boxes[0].Text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Answers, DownloadFailure,
+    Answers, DownloadRefusal,
     ::testing::ValuesIn(Fetched<FailingAnswer>(
-        {FailingAnswer{0, HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-                       StatusRefusedText(301, "Moved Permanently")},
-         FailingAnswer{5, "HTTP/1.1 304 Not Modified\r\n\r\n",
-                       StatusRefusedText(304, "Not Modified")},
-         FailingAnswer{18, HttpAnswer(404, "Not Found", "gone"),
-                       StatusRefusedText(404, "Not Found")},
-         FailingAnswer{NativesFetched ? 27 : 17, HttpAnswer(500, "Internal Server Error", "oops"),
-                       StatusRefusedText(500, "Internal Server Error")},
-         FailingAnswer{21, "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
-                       ClosedEarlyReason, ScriptedReply::Then::Close},
-         FailingAnswer{7, "", TimedOutReason, ScriptedReply::Then::Stall}})),
+        {FailingAnswer{
+             "MovedPermanently", 0,
+             AnswerOf({HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n")}),
+             ReasonOf(StatusRefusedText(301, "Moved Permanently")), false},
+         FailingAnswer{"NotModified", 5, AnswerOf({"HTTP/1.1 304 Not Modified\r\n\r\n"}),
+                       ReasonOf(StatusRefusedText(304, "Not Modified")), false},
+         FailingAnswer{"ClientNotFound", ClientIndex,
+                       AnswerOf({HttpAnswer(404, "Not Found", "gone")}),
+                       ReasonOf(StatusRefusedText(404, "Not Found")), false},
+         FailingAnswer{"ServerError", NativesFetched ? GameFilesCount - 1 : 17,
+                       AnswerOf({HttpAnswer(500, "Internal Server Error", "oops")}),
+                       ReasonOf(StatusRefusedText(500, "Internal Server Error")),
+                       /*OldFile=*/NativesFetched},
+         FailingAnswer{"NativeLibraryCutShort", 21,
+                       AnswerOf({"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
+                                 ScriptedReply::Then::Close}),
+                       ReasonOf(ClosedEarlyReason)},
+         FailingAnswer{"LibraryServerGoesSilent", 7, AnswerOf({"", ScriptedReply::Then::Stall}),
+                       ReasonOf(TimedOutReason), false},
+         FailingAnswer{
+             "LibraryWithAChangedByte", 2,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
+         FailingAnswer{
+             "ClientWithAChangedByte", ClientIndex,
+             [](const std::string& f) {
+               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
+             },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() - 1)); }},
+         FailingAnswer{
+             "NativesArchiveWithAChangedByte", 16,
+             [](const std::string& f) {
+               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() / 2))};
+             },
+             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
+         FailingAnswer{
+             "LibraryAByteShort", 4,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+             [](const std::string& f) { return SizeDiffersText(f.size(), f.size() - 1); }},
+         FailingAnswer{
+             "LibraryAByteTooLong", 5,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
+         FailingAnswer{"LibraryInChunksThatDoNotEnd", 9,
+                       [](const std::string&) {
+                         return ScriptedReply{
+                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                             ScriptedReply::Then::Endless,
+                             "400\r\n" + std::string(1024, 'x') + "\r\n"};
+                       },
+                       [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
+         FailingAnswer{"LibraryCutShort", 12,
+                       [](const std::string& f) {
+                         return ScriptedReply{
+                             "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
+                                 "\r\n\r\n" + f.substr(0, f.size() / 2),
+                             ScriptedReply::Then::Close};
+                       },
+                       [](const std::string&) { return std::string(ClosedEarlyReason); }},
+         FailingAnswer{
+             "NativeLibraryWithAChangedByte", 23,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
+             [](const std::string&) {
+               return NativeBytesDifferText(NativePlaceText("lwjgl.dll", LwjglNatives), 5);
+             }},
+         FailingAnswer{"NativeLibraryAByteShort", 26,
+                       [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
+                       [](const std::string& f) {
+                         return NativeSizeDiffersText(
+                             NativePlaceText("jinput-raw_64.dll", JinputNatives), f.size(),
+                             f.size() - 1);
+                       }},
+         FailingAnswer{
+             "NativeLibraryAByteTooLong", 19,
+             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
+             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
+         FailingAnswer{"NativeLibraryInChunksAByteTooLong", 20,
+                       [](const std::string& f) {
+                         return ScriptedReply{
+                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
+                       },
+                       [](const std::string& f) { return BodyPassedLimitText(f.size()); }}})),
     [](const ::testing::TestParamInfo<FailingAnswer>& info) {
-      return "Entry" + std::to_string(info.param.Index);
+      return std::string(info.param.Name);
     });
 
 TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
@@ -498,6 +617,110 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   EXPECT_EQ(Window.Counter, EmptyCounterText);
   EXPECT_FALSE(fs::exists(GameDir));
   EXPECT_EQ(Files.Requests().size(), 1u);
+}
+
+TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAnyRequest) {
+  // A folder where the lock file belongs: no file can be made under its name.
+#ifdef _WIN32
+  constexpr int FolderInTheWay = ERROR_ACCESS_DENIED;
+#else
+  constexpr int FolderInTheWay = EISDIR;
+#endif
+  const std::string lock = DownloadLockPath(testsupport::TextOf(GameDir));
+  fs::create_directory(testsupport::PathOf(lock));
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text,
+            LockFailedTextPrefix + std::string("\n") +
+                platform::WriteFailedText(lock, platform::SystemErrorText(FolderInTheWay)));
+  EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
+  EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
+  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_TRUE(Window.Log.empty());
+  EXPECT_EQ(Window.Counter, EmptyCounterText);
+  EXPECT_TRUE(Files.Requests().empty());
+  EXPECT_EQ(FilesBelow(GameDir), std::set<std::string>{});
+  EXPECT_TRUE(fs::is_directory(testsupport::PathOf(lock)));
+}
+
+TEST_F(Download, BaseUrlSettingsNameTheServersAndFoldersTheRunAsks) {
+  // The servers keep the files under other folders than the build's servers do.
+  const auto movedFrom = [this](const std::string& folder, const std::string& buildsFolder) {
+    return [this, folder, buildsFolder](const RecordedRequest& r) {
+      if (!r.Target.starts_with(folder)) return ScriptedReply{HttpAnswer(404, "Not Found", "")};
+      RecordedRequest asTheBuildsServerHasIt = r;
+      asTheBuildsServerHasIt.Target = buildsFolder + r.Target.substr(folder.size());
+      return ServeGameFiles(asTheBuildsServerHasIt);
+    };
+  };
+  FilesScript = movedFrom("/mirror/", "/Minecraft.Download/");
+  NativesScript = movedFrom("/n/", "/Snapshots/natives/");
+  SettingRefusals refused;
+  DownloadJob job = Job("1.6.2");
+  job.Settings = ReadDownloadSettings(
+      [this](const char* name) -> std::optional<std::string> {
+        if (std::string_view(name) == GameFilesBaseUrlSetting) return Files.Url("/mirror/");
+        if (std::string_view(name) == NativesBaseUrlSetting) return Natives.Url("/n/");
+        return std::nullopt;
+      },
+      refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  job.Settings.Checks = Checks;
+  Run(std::move(job));
+
+  ASSERT_EQ(Window.Counter, CounterText(GameFilesCount - 1))
+      << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+  const auto files = Files.Requests();
+  ASSERT_EQ(files.size(), 19u);
+  EXPECT_EQ(files[0].Target, "/mirror/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar");
+  EXPECT_EQ(files[ClientIndex].Target, "/mirror/versions/1.6.2/1.6.2.jar");
+  const auto natives = Natives.Requests();
+  ASSERT_EQ(natives.size(), NativesFetched ? 9u : 0u);
+  if (NativesFetched) {
+    EXPECT_EQ(natives[0].Target, "/n/jinput-dx8.dll");
+  }
+}
+
+TEST_F(Download, AJobMadeWithoutSettingsAsksTheBuildsServerWhateverOtherSettingsSaid) {
+  // Settings that named another server, read for another window.
+  DownloadSettings elsewhere;
+  SettingRefusals refused;
+  ApplyBaseUrlSettings(elsewhere, Files.Url("/mirror/"), Natives.Url("/n/"), refused);
+  ASSERT_TRUE(refused.Empty()) << refused.Text();
+  // The build's server is under the reserved .invalid domain, which is never looked up: the run
+  // names it in its box without asking anyone.
+  const std::string buildsHost = ParseHttpUrl(std::string(GameFilesBaseUrl)).Host;
+  ASSERT_TRUE(buildsHost.ends_with(".invalid")) << buildsHost;
+  DownloadJob job;
+  job.GameDir = testsupport::TextOf(GameDir);
+  job.Version = "1.6.2";
+  Run(std::move(job));
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, FailedTextPrefix + std::string("argo-2.25_fixed.jar\n") +
+                                      ServerNotFoundText(buildsHost, NameNotFoundReason));
+  EXPECT_TRUE(Files.Requests().empty());
+  EXPECT_TRUE(Natives.Requests().empty());
+}
+
+TEST_F(Download, ACompleteRunBesideTheBounceGivesTheWindowBothMotionsTheButtonOnceAndTheLogOnce) {
+  Window.BounceRuns = true;
+  Run("1.6.2");
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
+  EXPECT_EQ(Window.Heights.size(), 506u + 179u);
+  EXPECT_EQ(Window.LogsShown, 1);
+  EXPECT_EQ(std::count_if(Window.Events.begin(), Window.Events.end(),
+                          [](const std::string& event) { return event.starts_with("enable"); }),
+            1);
+  // The collapse's heights come after the box, every one in its order, whatever bounce heights
+  // come between them.
+  const auto box = std::find(Window.Events.begin(), Window.Events.end(), "box");
+  const std::size_t heightsBeforeTheBox =
+      static_cast<std::size_t>(std::count(Window.Events.begin(), box, "height"));
+  int next = 584;
+  for (std::size_t i = heightsBeforeTheBox; i < Window.Heights.size() && next >= 406; ++i)
+    if (Window.Heights[i] == next) --next;
+  EXPECT_EQ(next, 405) << "the collapse stopped short of " << next;
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
@@ -541,155 +764,66 @@ TEST_F(Download, EachLineComesOnceItsFileIsInPlaceEvenWhenTheDiskIsSlowerThanThe
   EXPECT_EQ(Window.Events[GameFilesCount], "box");
 }
 
-// A disk that fails the run: the box names the file that could not be saved, every file
-// fetched before it is in place and reported, and the old file at its place stays whole.
+// A disk that fails the run at entry Index: the box names the file that could not be saved,
+// every file fetched before it is in place and reported, the old file at its place stays whole,
+// and the box comes only once every flush is done.
 struct DiskTrouble {
-  const char* Name;
-  platform::WriteFaults Faults;
+  std::string Name;
+  int Index;
+  platform::WriteFaults Faults;  // a FlushFailsFor names entry Index's place, whatever it says
+  std::size_t Size = 0;          // the entry's size, where the stand-in's is not enough
 };
+
+void PrintTo(const DiskTrouble& row, std::ostream* out) { *out << row.Name; }
 
 class DownloadDiskTrouble : public Download, public ::testing::WithParamInterface<DiskTrouble> {};
 
-TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSave) {
-  // Entry 6 is large enough to fill the disk; the files before it are not.
-  auto files = StandInFiles();
-  files[6] = testsupport::MixedBytes(3 * 1024 * 1024, 6);
-  SetServed(files);
-  PlaceOldFile(6);
-  platform::WriteFaults faults = GetParam().Faults;
-  // The flush of entry 6's file fails, and no other.
-  if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(6));
+TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSaveOnceEveryFlushIsDone) {
+  const DiskTrouble& row = GetParam();
+  if (row.Size > 0) {
+    auto files = StandInFiles();
+    files[row.Index] = testsupport::MixedBytes(row.Size, static_cast<std::uint64_t>(row.Index));
+    SetServed(files);
+  }
+  PlaceOldFile(row.Index);
+  platform::WriteFaults faults = row.Faults;
+  if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(row.Index));
   const testsupport::WriteFaultGuard guard(faults);
   Run("1.6.2");
-  ExpectOldFileKeptAndTakeItAway(6);
-  ExpectEndedAt(6, platform::WriteFailedText(testsupport::TextOf(Path(6)), ""), "1.6.2", true,
-                /*fetchedAhead=*/faults.FlushFailsFor.has_value());
+  ExpectOldFileKeptAndTakeItAway(row.Index);
+  // A file whose flush fails was handed to the saver: the saver may hold the files after it,
+  // and the one after those may have been asked for meanwhile.
+  const bool fetched = !IsUnpacked(row.Index);
+  ExpectEndedAt(row.Index, platform::WriteFailedText(testsupport::TextOf(Path(row.Index)), ""),
+                "1.6.2", fetched, /*fetchedAhead=*/fetched && faults.FlushFailsFor.has_value());
+  ASSERT_FALSE(Window.Events.empty());
+  EXPECT_EQ(Window.Events.back(), "enable:0");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DownloadDiskTrouble,
-    ::testing::Values(DiskTrouble{"DiskFullMidBody", {.DiskFullAfter = 2 * 1024 * 1024}},
-                      DiskTrouble{"FlushFails", {.FlushFailsFor = ""}}),
-    [](const ::testing::TestParamInfo<DiskTrouble>& info) { return std::string(info.param.Name); });
 
 namespace {
 
-std::string WithByteChanged(std::string bytes, std::size_t at) {
-  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
-  return bytes;
+std::vector<DiskTrouble> DiskTroubleRows() {
+  std::vector<DiskTrouble> rows = {
+      // Entry 6 is large enough to fill the disk; the files before it are not.
+      {"DiskFullMidBody", 6, {.DiskFullAfter = 2 * 1024 * 1024}, 3 * 1024 * 1024},
+      {"FlushFails", 6, {.FlushFailsFor = ""}},
+  };
+  // The order of the flushes, shown by a slow disk, on which files wait in the saver and are
+  // flushed together, and whose flush fails for one file: that file never takes its name (its
+  // flush comes before its rename), and the files before it are in place and reported.
+  for (const int index : {0, 9, ClientIndex, GameFilesCount - 1})
+    rows.push_back({"SlowDiskFlushFailsAtEntry" + std::to_string(index),
+                    index,
+                    {.FlushFailsFor = "", .FlushDelay = 15ms}});
+  return rows;
 }
-
-std::string ChunkHex(std::size_t size) {
-  std::ostringstream hex;
-  hex << std::hex << size;
-  return hex.str();
-}
-
-std::string ShaReason(const std::string& expected, const std::string& received) {
-  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)),
-                         platform::Sha1Hex(platform::Sha1Of(received)));
-}
-
-// A file changed on its way: the server answers entry Index with Answer(its right bytes), and
-// the run must refuse it with Reason(its right bytes).
-struct AlteredFile {
-  const char* Name;
-  int Index;
-  std::function<ScriptedReply(const std::string& file)> Answer;
-  std::function<std::string(const std::string& file)> Reason;
-};
-
-void PrintTo(const AlteredFile& row, std::ostream* out) { *out << row.Name; }
-
-class DownloadRefusal : public Download, public ::testing::WithParamInterface<AlteredFile> {};
-
-const std::string LwjglNatives = "lwjgl-platform-2.9.0-natives-windows.jar";
-const std::string JinputNatives = "jinput-platform-2.0.5-natives-windows.jar";
 
 }  // namespace
 
-TEST_P(DownloadRefusal, KeepsTheOldFileAndEndsTheRunNamingWhatDiffers) {
-  const AlteredFile& row = GetParam();
-  PlaceOldFile(row.Index);
-  const std::string file = Served[row.Index];
-  FilesScript = NativesScript = [&](const RecordedRequest& r) {
-    return r.Target == Target(row.Index) ? row.Answer(file) : ServeGameFiles(r);
-  };
-  Timeouts.Receive = 300ms;
-  Run("1.6.2");
-  ExpectOldFileKeptAndTakeItAway(row.Index);
-  const std::string reason = row.Reason(file);
-  ExpectEndedAt(row.Index, reason);
-  ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_TRUE(Window.Boxes[0].Text.ends_with(reason)) << Window.Boxes[0].Text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, DownloadRefusal,
-    ::testing::ValuesIn(Fetched<AlteredFile>(
-        {AlteredFile{
-             "LibraryWithAChangedByte", 2,
-             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 7))}; },
-             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, 7)); }},
-         AlteredFile{
-             "ClientWithAChangedByte", ClientIndex,
-             [](const std::string& f) {
-               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() - 1))};
-             },
-             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() - 1)); }},
-         AlteredFile{
-             "NativesArchiveWithAChangedByte", 16,
-             [](const std::string& f) {
-               return ScriptedReply{OkAnswer(WithByteChanged(f, f.size() / 2))};
-             },
-             [](const std::string& f) { return ShaReason(f, WithByteChanged(f, f.size() / 2)); }},
-         AlteredFile{"LibraryAByteShort", 4,
-                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
-                     [](const std::string& f) { return SizeDiffersText(f.size(), f.size() - 1); }},
-         AlteredFile{
-             "LibraryAByteTooLong", 5,
-             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
-         AlteredFile{"LibraryInChunksThatDoNotEnd", 9,
-                     [](const std::string&) {
-                       return ScriptedReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
-                                            ScriptedReply::Then::Endless,
-                                            "400\r\n" + std::string(1024, 'x') + "\r\n"};
-                     },
-                     [](const std::string& f) { return BodyPassedLimitText(f.size()); }},
-         AlteredFile{"LibraryCutShort", 12,
-                     [](const std::string& f) {
-                       return ScriptedReply{
-                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.size()) +
-                               "\r\n\r\n" + f.substr(0, f.size() / 2),
-                           ScriptedReply::Then::Close};
-                     },
-                     [](const std::string&) { return std::string(ClosedEarlyReason); }},
-         AlteredFile{
-             "NativeLibraryWithAChangedByte", 23,
-             [](const std::string& f) { return ScriptedReply{OkAnswer(WithByteChanged(f, 5))}; },
-             [](const std::string&) {
-               return NativeBytesDifferText(NativePlaceText("lwjgl.dll", LwjglNatives), 5);
-             }},
-         AlteredFile{"NativeLibraryAByteShort", 26,
-                     [](const std::string& f) { return ScriptedReply{OkAnswer(f.substr(1))}; },
-                     [](const std::string& f) {
-                       return NativeSizeDiffersText(
-                           NativePlaceText("jinput-raw_64.dll", JinputNatives), f.size(),
-                           f.size() - 1);
-                     }},
-         AlteredFile{
-             "NativeLibraryAByteTooLong", 19,
-             [](const std::string& f) { return ScriptedReply{OkAnswer(f + "!")}; },
-             [](const std::string& f) { return BodyAnnouncedTooLongText(f.size() + 1, f.size()); }},
-         AlteredFile{"NativeLibraryInChunksAByteTooLong", 20,
-                     [](const std::string& f) {
-                       return ScriptedReply{
-                           "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                           ChunkHex(f.size() + 1) + "\r\n" + f + "!\r\n0\r\n\r\n"};
-                     },
-                     [](const std::string& f) { return BodyPassedLimitText(f.size()); }}})),
-    [](const ::testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DownloadDiskTrouble, ::testing::ValuesIn(DiskTroubleRows()),
+                         [](const ::testing::TestParamInfo<DiskTrouble>& info) {
+                           return info.param.Name;
+                         });
 
 namespace {
 
@@ -969,32 +1103,6 @@ TEST_F(Download, VerifyGameFilesZeroKeepsWhateverTheServersSend) {
   EXPECT_EQ(Window.Boxes[0].Text, DoneText);
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_TRUE(ReadFile(Path(i)) == Served[i]) << i;
 }
-
-// The order of the flushes, shown by a disk whose flush fails for one file: that file never
-// takes its name (its flush comes before its rename), the files before it are in place and
-// reported, and the box waits for it (every flush comes before the box). The disk is slow, so
-// that files wait in the saver and are flushed together.
-class DownloadFlushOrder : public Download, public ::testing::WithParamInterface<int> {};
-
-TEST_P(DownloadFlushOrder, AFileTakesItsNameOnlyOnceFlushedAndTheBoxWaitsForEveryFlush) {
-  const int failing = GetParam();
-  PlaceOldFile(failing);
-  const testsupport::WriteFaultGuard faults(
-      {.FlushFailsFor = testsupport::TextOf(Path(failing)), .FlushDelay = 15ms});
-  Run("1.6.2");
-  ExpectOldFileKeptAndTakeItAway(failing);
-  ExpectEndedAt(failing, platform::WriteFailedText(testsupport::TextOf(Path(failing)), ""), "1.6.2",
-                /*fetched=*/!IsUnpacked(failing), /*fetchedAhead=*/!IsUnpacked(failing));
-  // The box came after the last line, once every flush had been waited for.
-  ASSERT_FALSE(Window.Events.empty());
-  EXPECT_EQ(Window.Events.back(), "enable:0");
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, DownloadFlushOrder,
-                         ::testing::Values(0, 9, ClientIndex, GameFilesCount - 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Entry" + std::to_string(info.param);
-                         });
 
 TEST_F(Download, RemovesOnlyTheTemporaryFilesAnInterruptedRunLeftInTheListsFolders) {
   const std::string hex = "0123456789abcdef";

@@ -1,28 +1,23 @@
-// What the player reads when a download or a launch fails: each failure made to happen as it
-// would in a run, and the reason it gives, in the window's language with its figures. The
-// system's own words (platform::SystemErrorText) are what the system says in the user's
-// language; that they follow it is the concern of the system language tests. The words come
-// from the tables of the layers, which tests/texts_test.cpp holds to the letter.
+// What the player reads when a file cannot be written or the game cannot be started: each
+// failure made to happen as it would in a run, and the reason it gives, in the window's
+// language with the system's own words (platform::SystemErrorText), which are what the system
+// says in the user's language; that they follow it is the concern of the system language
+// tests. What a server or a file's check makes the player read is held where those are tested:
+// tests/http_client_test.cpp and tests/file_check_test.cpp. The words come from the tables of
+// the layers, which tests/texts_test.cpp holds to the letter.
 
 #include <gtest/gtest.h>
 
-#include <boost/asio/error.hpp>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "download/DownloadTexts.h"
-#include "download/FileCheck.h"
-#include "download/HttpClient.h"
-#include "download/Manifest.h"
 #include "launch/LaunchCommand.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
-#include "tests/ScriptedHttpServer.h"
 #include "tests/TestSupport.h"
 
 #ifdef _WIN32
@@ -31,7 +26,6 @@
 #include <cerrno>
 #endif
 
-using namespace std::chrono_literals;
 using testsupport::ErrorOf;
 
 namespace {
@@ -47,20 +41,6 @@ constexpr int NoSuchFolder = ENOENT;
 
 std::string SystemText(int error) { return platform::SystemErrorText(error); }
 
-std::string ServerOf(const ScriptedHttpServer& server) {
-  return "127.0.0.1:" + std::to_string(server.Port());
-}
-
-// What one fetched file's check says of body.
-std::string CheckOf(int index, const FileCheck& check, const std::string& gameDir,
-                    const std::string& body) {
-  return ErrorOf([&] {
-    FileVerifier verifier(index, check, gameDir, "1.6.2");
-    verifier.Received(body);
-    verifier.Verify();
-  });
-}
-
 struct Failure {
   const char* Name;
   std::function<std::string()> Happen;  // makes the failure and gives its message
@@ -73,73 +53,10 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
   testsupport::ScratchFolder scratch;
   const std::string gameDir = scratch / ".minecraft";
   testsupport::WriteFile(testsupport::PathOf(gameDir) / "placeholder");
-  // A natives archive in the game folder that is a web page, as a misdirected server sends.
-  const std::string jinputArchive = GameFileLocalPath(JinputNativesArchive, gameDir, "1.6.2");
-  testsupport::WriteFile(testsupport::PathOf(jinputArchive), "<html>Moved</html>");
-
-  ScriptedHttpServer failing([](const RecordedRequest&) {
-    return ScriptedReply{HttpAnswer(500, "Internal Server Error", "")};
-  });
-  ScriptedHttpServer closing([](const RecordedRequest&) {
-    return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 189285\r\n\r\nthe start",
-                         ScriptedReply::Then::Close};
-  });
-  ScriptedHttpServer silent([](const RecordedRequest&) {
-    return ScriptedReply{"", ScriptedReply::Then::Stall};
-  });
-  std::uint16_t gonePort;
-  {
-    ScriptedHttpServer gone;
-    gonePort = gone.Port();
-  }
-  const auto get = [](const std::string& url) {
-    return ErrorOf([&] {
-      HttpClient client({.Connect = 5s, .Receive = 200ms});
-      client.Get(url, [](std::string_view) {});
-    });
-  };
-
-  FileCheck sized;
-  sized.Size = 189285;
-  FileCheck summed;
-  summed.Sha1Sum = platform::Sha1Of("the published bytes");
   const std::string missingFolder = scratch / "missing";
   const std::string javaFolder = scratch / "no-java/bin";
 
   const std::vector<Failure> failures = {
-      {"server status", [&] { return get(failing.Url("/gson-2.2.2.jar")); },
-       StatusRefusedText(500, "Internal Server Error")},
-      {"refused connection",
-       [&] { return get("http://127.0.0.1:" + std::to_string(gonePort) + "/gson-2.2.2.jar"); },
-       ConnectFailedText(
-           "127.0.0.1:" + std::to_string(gonePort),
-           SystemText(boost::asio::error::make_error_code(boost::asio::error::connection_refused)
-                          .value()))},
-      {"closed early", [&] { return get(closing.Url("/gson-2.2.2.jar")); },
-       AnswerFailedText(ServerOf(closing), ClosedEarlyReason)},
-      {"time-out", [&] { return get(silent.Url("/gson-2.2.2.jar")); },
-       AnswerFailedText(ServerOf(silent), TimedOutReason)},
-      {"server unknown", [&] { return get("http://files.kestorin.invalid/gson-2.2.2.jar"); },
-       ServerNotFoundText("files.kestorin.invalid", NameNotFoundReason)},
-      {"size", [&] { return CheckOf(1, sized, gameDir, std::string(189000, 'g')); },
-       SizeDiffersText(189'285, 189'000)},
-      {"size, more than expected",
-       [&] {
-         FileCheck check;
-         check.Size = 74953;
-         return CheckOf(0, check, gameDir, std::string(75000, 'a'));
-       },
-       SizeExceededText(74'953)},
-      {"sum", [&] { return CheckOf(3, summed, gameDir, "other bytes"); },
-       Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of("the published bytes")),
-                       platform::Sha1Hex(platform::Sha1Of("other bytes")))},
-      {"damaged archive",
-       [&] {
-         FileCheck native;
-         native.ArchiveIndex = JinputNativesArchive;
-         return CheckOf(NativesFirstIndex, native, gameDir, "native");
-       },
-       ArchiveDamagedText(GameFileLogName(JinputNativesArchive), NoZipDirectoryReason)},
       // The disk fills up through the file system's fault switch, with the system's own error.
       {"full disk",
        [&] {

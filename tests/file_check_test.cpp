@@ -215,21 +215,51 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
   }
 }
 
-TEST_F(FileCheckTest, PublishedChecksCoverEveryFileAndRunsTakeThemUnlessTurnedOff) {
+TEST_F(FileCheckTest, PublishedChecksHoldEachFileToTheReleasesFiguresAndNativesToTheirArchive) {
   const FileChecks published = PublishedFileChecks();
-  for (int i = 0; i < NativesFirstIndex; ++i) {
-    ASSERT_TRUE(published[i].Sha1Sum.has_value()) << i;
-    EXPECT_EQ(platform::Sha1Hex(*published[i].Sha1Sum), PublishedSums[i].Sha1);
-    EXPECT_EQ(published[i].Size, PublishedSums[i].Size);
-    EXPECT_FALSE(published[i].ArchiveIndex.has_value());
+  // The figures release 1.6.2 publishes, as its own metadata spells them.
+  struct Published {
+    int Index;
+    const char* Sha1;
+    std::uint64_t Size;
+  };
+  const Published files[] = {
+      {Argo, "751761ce15a3e3aaf3fc75b9f013ff8f7b88a585", 74953},
+      {JinputArchive,
+       testfiles::NativesFetched ? "385ee093e01f587f30ee1c8a2ee7d408fd732e16"
+                                 : "7ff832a6eb9ab6a767f1ade2b548092d0fa64795",
+       testfiles::NativesFetched ? 155179u : 10362u},
+      {17, "a778846b64008fc7f48ead2377f034e547991699", 173360},
+      {Client, "b6cb68afde1d9cf4a20cbf27fa90d0828bf440a4", 4731988},
+  };
+  for (const Published& file : files) {
+    SCOPED_TRACE(GameFileLogName(file.Index));
+    // The right size with other bytes is refused by the sum, one byte more by the size, and
+    // the sum is named as published.
+    const std::string other(file.Size, 'x');
+    EXPECT_EQ(Check(file.Index, published[file.Index], GameDir, other),
+              Sha1DiffersText(file.Sha1, platform::Sha1Hex(platform::Sha1Of(other))));
+    EXPECT_EQ(Check(file.Index, published[file.Index], GameDir, other + "x"),
+              SizeExceededText(file.Size));
   }
-  // A fetched native library is checked against its archive; an unpacked one by its member's
-  // CRC as it leaves the archive, which itself was checked.
-  for (int i = NativesFirstIndex; i < GameFilesCount; ++i) {
-    EXPECT_EQ(published[i].ArchiveIndex,
-              IsUnpacked(i) ? std::optional<int>() : std::optional<int>(GameFiles[i].Archive));
-    EXPECT_FALSE(published[i].Sha1Sum || published[i].Size) << i;
+  // Every file of the first group has both; no native library has either.
+  for (int i = 0; i < GameFilesCount; ++i) {
+    EXPECT_EQ(published[i].Sha1Sum.has_value(), i < NativesFirstIndex) << i;
+    EXPECT_EQ(published[i].Size.has_value(), i < NativesFirstIndex) << i;
   }
+  // A fetched native library is checked against the archive of its own library; an unpacked
+  // one by its member's CRC as it leaves the archive, which itself was checked.
+  const std::vector<std::optional<int>> archives =
+      testfiles::NativesFetched
+          ? std::vector<std::optional<int>>{JinputArchive, JinputArchive, LwjglArchive,
+                                            LwjglArchive,  LwjglArchive,  LwjglArchive,
+                                            JinputArchive, JinputArchive, JinputArchive}
+          : std::vector<std::optional<int>>(6);
+  std::vector<std::optional<int>> checkedAgainst;
+  for (int i = NativesFirstIndex; i < GameFilesCount; ++i)
+    checkedAgainst.push_back(published[i].ArchiveIndex);
+  EXPECT_EQ(checkedAgainst, archives);
+  // The checks the download's settings start from, and a run's without a setting of its own.
   EXPECT_EQ(GameFileChecks, published);
   EXPECT_EQ(DownloadSettings{}.ChecksForRun(), published);
 }

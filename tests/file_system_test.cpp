@@ -242,6 +242,39 @@ TEST(FileSystemTest, ALockFileIsHeldByOneAtATimeAndGoesWithItsHolder) {
   EXPECT_TRUE(error.starts_with(platform::WriteFailedText(scratch / "missing/.lock", ""))) << error;
 }
 
+TEST(FileSystemTest, ALockFileThatLosesItsNameBetweenItsOpeningAndItsLockIsTakenAgain) {
+  ScratchFolder scratch;
+  const std::string path = scratch / ".lock";
+  // Between the open and the name check, the file opened loses its name, as when its holder
+  // lets go, and a new lock file is made under it. (Moved away rather than removed: Windows
+  // keeps the name of a removed file while anyone has it open.)
+  int opened = 0;
+  const auto moveAway = [&opened](const std::string& lock) {
+    fs::rename(PathOf(lock), PathOf(lock + ".gone" + std::to_string(opened++)));
+    WriteFile(PathOf(lock), "");
+  };
+  {
+    const WriteFaultGuard movedOnce({.AfterLockOpened = [&](const std::string& lock) {
+      if (opened == 0)
+        moveAway(lock);
+      else
+        ++opened;
+    }});
+    const std::optional<platform::FileLock> lock = platform::FileLock::TryTake(path);
+    ASSERT_TRUE(lock.has_value());
+    EXPECT_EQ(opened, 2);
+    // The hold is on the file under the name: nobody else can take it.
+    EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
+  }
+  EXPECT_FALSE(fs::exists(PathOf(path)));
+
+  // A name that changes hands at every attempt is as good as held; the attempts stop.
+  opened = 0;
+  const WriteFaultGuard movedEveryTime({.AfterLockOpened = moveAway});
+  EXPECT_FALSE(platform::FileLock::TryTake(path).has_value());
+  EXPECT_GT(opened, 1);
+}
+
 TEST(FileSystemTest, AReaderGivesAnyPieceOfTheFileAndNamesThePathWhenItCannot) {
   ScratchFolder scratch;
   const fs::path path = scratch.Root() / "Игрок" / "natives.jar";

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/Process.h"
 #include "tests/FakeFormView.h"
 #include "tests/PlainUiThread.h"
+#include "tests/ScriptedHttpServer.h"
 #include "tests/StoreFixture.h"
 #include "tests/TestSupport.h"
 
@@ -32,6 +34,18 @@ using storefixture::RawValue;
 using Box = FakeFormView::Box;
 
 namespace {
+
+// Clicks the download button of form and plays the UI thread until the run and the bounce have
+// ended.
+void ClickDownloadAndWait(TForm1& form, const std::function<void(PlainUiThread&)>& started = {}) {
+  PlainUiThread ui;
+  form.Click(Button1);
+  if (started) started(ui);
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+    ui.RunPendingOrWait(10ms);
+  ASSERT_EQ(TThread::RunningCount(), 0);
+}
 
 // A scratch home with nothing saved, and the form over a fake window in it.
 class FormTest : public ::testing::Test {
@@ -223,14 +237,24 @@ INSTANTIATE_TEST_SUITE_P(
             {"'NativesBaseUrl'", "Invalid data type for 'ClientSha1'"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServers) {
-  storefixture::WriteStore({{"GameFilesBaseUrl", RawValue::Text, "http://127.0.0.1:8080/f/"},
-                            {"NativesBaseUrl", RawValue::Text, "http://127.0.0.1:8080/n/"}});
+TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServersForTheNextDownload) {
+  // The server has none of the files: the run asks for the first one and ends there.
+  ScriptedHttpServer server(
+      [](const RecordedRequest&) { return ScriptedReply{HttpAnswer(404, "Not Found", "")}; });
+  storefixture::WriteStore({{"GameFilesBaseUrl", RawValue::Text, server.Url("/f/")},
+                            {"NativesBaseUrl", RawValue::Text, server.Url("/n/")}});
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
-  EXPECT_EQ(Form.Downloads.GameFilesBaseUrl, "http://127.0.0.1:8080/f/");
-  EXPECT_EQ(Form.Downloads.NativesBaseUrl, "http://127.0.0.1:8080/n/");
-  EXPECT_EQ(GameFilesBaseUrl, DownloadSettings{}.GameFilesBaseUrl) << "the build's stays as it is";
+  EXPECT_EQ(Form.Downloads.NativesBaseUrl, server.Url("/n/"));
+
+  View.SetText(ComboBox1, "1.6.2");
+  ClickDownloadAndWait(Form);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Target, "/f/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar");
+  ASSERT_EQ(View.Boxes.size(), 1u);
+  EXPECT_TRUE(View.Boxes[0].Text.ends_with(StatusRefusedText(404, "Not Found")))
+      << View.Boxes[0].Text;
 }
 
 TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
@@ -321,7 +345,8 @@ TEST_F(FormTest, WorkersChangeTheWindowThroughTheView) {
   EXPECT_TRUE(View.Of(Memo1).Visible);
 }
 
-// Records when the download button changes, against how far the bounce had got.
+// Records when the download button changes, against how far the bounce had got; the bounce
+// stays at its first height until AtFirstHeight returns.
 class TimedView : public FakeFormView {
  public:
   struct Change {
@@ -333,37 +358,44 @@ class TimedView : public FakeFormView {
     FakeFormView::SetEnabled(control, enabled);
     if (control == ControlId::Button1) Changes.push_back({enabled, Heights.size(), LogsShown});
   }
+  void SetOuterHeight(int height) override {
+    FakeFormView::SetOuterHeight(height);
+    if (Heights.size() == 1 && AtFirstHeight) AtFirstHeight();
+  }
   std::vector<Change> Changes;
+  std::function<void()> AtFirstHeight;
 };
 
-// A run that fails at once (no server answers under .invalid) shows its box while the bounce
-// is still going; the button comes back only once the box is closed and the bounce has ended,
-// so a second click can never start a second bounce over the first.
+// A run that fails at once shows its box while the bounce is still going (the bounce is held at
+// its first height until the box has come); the button comes back only once the box is closed
+// and the bounce has ended, so a second click can never start a second bounce over the first.
 TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   testsupport::ScratchFolder scratch;
   GameDir = FindGameDir();
+  ScriptedHttpServer server(
+      [](const RecordedRequest&) { return ScriptedReply{HttpAnswer(404, "Not Found", "")}; });
   TimedView view;
   TForm1 form(view);
-  form.Downloads.GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";
-  form.Downloads.NativesBaseUrl = "http://natives.kestorin.invalid/Snapshots/natives/";
+  form.Downloads.GameFilesBaseUrl = server.Url("/Minecraft.Download/");
+  form.Downloads.NativesBaseUrl = server.Url("/Snapshots/natives/");
   std::size_t heightsAtBox = 0;
   view.WhileBoxIsOpen = [&](const Box&) { heightsAtBox = view.Heights.size(); };
   view.SetText(ComboBox1, "1.6.2");
-  {
-    PlainUiThread ui;
-    form.Click(Button1);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
-      ui.RunPendingOrWait(10ms);
-    ASSERT_EQ(TThread::RunningCount(), 0);
-  }
+  ClickDownloadAndWait(form, [&view](PlainUiThread& ui) {
+    // Inside the bounce's first step, the UI thread runs the download's steps until its box.
+    view.AtFirstHeight = [&view, &ui] {
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (view.Boxes.empty() && std::chrono::steady_clock::now() < deadline)
+        ui.RunPendingOrWait(10ms);
+    };
+  });
 
   ASSERT_EQ(view.Boxes.size(), 1u);
   EXPECT_TRUE(
       view.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar\n")))
       << view.Boxes[0].Text;
   EXPECT_FALSE(view.Boxes[0].DownloadButtonEnabled);
-  EXPECT_LT(heightsAtBox, 506u) << "the box is meant to come while the bounce still runs";
+  EXPECT_LE(heightsAtBox, 1u);
   EXPECT_EQ(view.Heights.size(), 506u);
   EXPECT_EQ(view.LogsShown, 1);
   ASSERT_EQ(view.Changes.size(), 2u);

@@ -1,10 +1,11 @@
 // The HTTP client against a scripted server on loopback: the bytes it sends, the answers it
-// takes and refuses, its connections and its time-outs.
+// takes and refuses, its connections, its time-outs and its cancel.
 
 #include "download/HttpClient.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/error.hpp>
 #include <chrono>
 #include <functional>
@@ -54,6 +55,9 @@ std::string ErrorOf(HttpClient& client, const std::string& url,
 std::string SystemText(boost::asio::error::basic_errors error) {
   return platform::SystemErrorText(boost::asio::error::make_error_code(error).value());
 }
+
+// host:port of a test server, as the client's texts name it.
+std::string ServerOf(const auto& server) { return "127.0.0.1:" + std::to_string(server.Port()); }
 
 // Server threads see a closed connection a moment after the client closed it.
 bool WaitFor(const std::function<bool()>& condition) {
@@ -149,46 +153,58 @@ TEST(HttpClient, TakesEveryFramingOfASuccessBody) {
   }
 }
 
-TEST(HttpClient, RefusesEveryStatusOutside2xxWithoutFollowingRedirects) {
+TEST(HttpClient, RefusesEveryAnswerButAWholeSuccessWithoutFollowingRedirects) {
+  using Then = ScriptedReply::Then;
   struct Row {
-    std::string Answer, Error;
+    std::string Name;
+    ScriptedReply Reply;
+    std::function<std::string(const std::string& server)> Error;
+  };
+  const auto refused = [](unsigned status, const std::string& reason) {
+    return [=](const std::string&) { return StatusRefusedText(status, reason); };
+  };
+  const auto failed = [](const char* reason) {
+    return [=](const std::string& server) { return AnswerFailedText(server, reason); };
   };
   const Row rows[] = {
-      {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n"),
-       StatusRefusedText(301, "Moved Permanently")},
-      {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n"), StatusRefusedText(302, "Found")},
-      {"HTTP/1.1 304 Not Modified\r\n\r\n", StatusRefusedText(304, "Not Modified")},
-      {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n"),
-       StatusRefusedText(401, "Unauthorized")},
-      {HttpAnswer(404, "Not Found", "<html>not here</html>"), StatusRefusedText(404, "Not Found")},
-      {HttpAnswer(407, "Proxy Authentication Required", ""),
-       StatusRefusedText(407, "Proxy Authentication Required")},
-      {HttpAnswer(500, "Internal Server Error", "oops"),
-       StatusRefusedText(500, "Internal Server Error")},
+      {"moved",
+       {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n")},
+       refused(301, "Moved Permanently")},
+      {"found", {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n")}, refused(302, "Found")},
+      {"not modified", {"HTTP/1.1 304 Not Modified\r\n\r\n"}, refused(304, "Not Modified")},
+      {"unauthorized",
+       {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n")},
+       refused(401, "Unauthorized")},
+      {"not found",
+       {HttpAnswer(404, "Not Found", "<html>not here</html>")},
+       refused(404, "Not Found")},
+      {"proxy",
+       {HttpAnswer(407, "Proxy Authentication Required", "")},
+       refused(407, "Proxy Authentication Required")},
+      {"server error",
+       {HttpAnswer(500, "Internal Server Error", "oops")},
+       refused(500, "Internal Server Error")},
       // No reason phrase from the server: the standard one stands in.
-      {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n", StatusRefusedText(503, "Service Unavailable")},
+      {"no reason phrase",
+       {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n"},
+       refused(503, "Service Unavailable")},
+      {"length cut short",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b", Then::Close},
+       failed(ClosedEarlyReason)},
+      {"chunk cut short",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\nshort", Then::Close},
+       failed(ClosedEarlyReason)},
+      {"silent from the start", {"", Then::Stall}, failed(TimedOutReason)},
+      {"silent within the body",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part", Then::Stall},
+       failed(TimedOutReason)},
   };
   for (const Row& row : rows) {
-    ScriptedHttpServer server([&](const RecordedRequest&) { return ScriptedReply{row.Answer}; });
-    HttpClient client;
-    EXPECT_EQ(ErrorOf(client, server.Url("/file")), row.Error);
-    EXPECT_EQ(server.Requests().size(), 1u) << row.Error;
-  }
-}
-
-TEST(HttpClient, RefusesABodyCutShort) {
-  const std::string answers[] = {
-      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b",
-      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\nshort",
-  };
-  for (const std::string& answer : answers) {
-    ScriptedHttpServer server([&](const RecordedRequest&) {
-      return ScriptedReply{answer, ScriptedReply::Then::Close};
-    });
-    HttpClient client;
-    EXPECT_EQ(ErrorOf(client, server.Url("/file")),
-              AnswerFailedText("127.0.0.1:" + std::to_string(server.Port()), ClosedEarlyReason))
-        << answer;
+    ScriptedHttpServer server([&](const RecordedRequest&) { return row.Reply; });
+    // Only a server that goes silent is waited for until the time-out: a short one for it alone.
+    HttpClient client({.Connect = 5s, .Receive = row.Reply.After == Then::Stall ? 200ms : 5s});
+    EXPECT_EQ(ErrorOf(client, server.Url("/file")), row.Error(ServerOf(server))) << row.Name;
+    EXPECT_EQ(server.Requests().size(), 1u) << row.Name;
   }
 }
 
@@ -334,21 +350,6 @@ TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
   }
 }
 
-TEST(HttpClient, GivesUpOnAServerThatStopsSending) {
-  const std::string answers[] = {
-      "",                                                         // not a byte
-      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part",  // stops within the body
-  };
-  for (const std::string& answer : answers) {
-    ScriptedHttpServer server([&](const RecordedRequest&) {
-      return ScriptedReply{answer, ScriptedReply::Then::Stall};
-    });
-    HttpClient client({.Connect = 2s, .Receive = 200ms});
-    EXPECT_EQ(ErrorOf(client, server.Url("/file")),
-              AnswerFailedText("127.0.0.1:" + std::to_string(server.Port()), TimedOutReason));
-  }
-}
-
 TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
   std::uint16_t port;
   {
@@ -359,6 +360,31 @@ TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
   EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
             ConnectFailedText("127.0.0.1:" + std::to_string(port),
                               SystemText(boost::asio::error::connection_refused)));
+}
+
+TEST(HttpClient, GivesUpOnAServerThatTakesNoConnectionInTime) {
+  FullBacklogListener listener;
+  HttpClient client({.Connect = 300ms, .Receive = 5s});
+  EXPECT_EQ(ErrorOf(client, listener.Url("/file")),
+            ConnectFailedText(ServerOf(listener), TimedOutReason));
+}
+
+TEST(HttpClient, ACancelEndsTheWaitForAConnectionOrForAnAnswer) {
+  FullBacklogListener listener;
+  ScriptedHttpServer silent([](const RecordedRequest&) {
+    return ScriptedReply{"", ScriptedReply::Then::Stall};
+  });
+  struct Row {
+    std::string Name, Url;
+  };
+  for (const Row& row : {Row{"connecting", listener.Url("/file")},
+                         Row{"waiting for the answer", silent.Url("/file")}}) {
+    // Far longer than the test waits: only the cancel can end the GET with its own text.
+    std::atomic<int> asked{0};
+    HttpClient client({.Connect = 60s, .Receive = 60s}, [&asked] { return ++asked > 3; });
+    EXPECT_EQ(ErrorOf(client, row.Url), DownloadStoppedText) << row.Name;
+    EXPECT_EQ(asked, 4) << row.Name;
+  }
 }
 
 TEST(HttpClient, NeverLooksUpNamesUnderTheReservedInvalidDomain) {

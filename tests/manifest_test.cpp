@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <span>
@@ -12,16 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sha1.h"
+#include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
+using testfiles::NativesFetched;
 using testsupport::Native;
-
-// Whether this system's list fetches the native libraries (Windows) or unpacks them (Linux).
-constexpr bool NativesFetched =
-    GameFiles[NativesFirstIndex].Source == GameFileSource::NativesServer;
 
 const std::string GameBase = "http://files.test.invalid/Minecraft.Download/";
 const std::string NativesBase = "http://natives.test.invalid:8080/Snapshots/natives/";
@@ -104,13 +102,6 @@ TEST(Manifest, EachSystemsListHoldsTheTwoGroupsInDownloadOrder) {
             << text << " in " << archive;
       }
     }
-    // The client archive is the same on every system, and the first group differs only in
-    // its two natives archives.
-    for (int i = 0; i < NativesFirstIndex; ++i) {
-      if (i != JinputNativesArchive && i != LwjglNativesArchive) {
-        EXPECT_EQ(list.Files[i].Stored, WindowsGameFiles[i].Stored);
-      }
-    }
   }
   // The libraries Linux unpacks, in this order.
   std::vector<std::string_view> unpacked;
@@ -121,29 +112,48 @@ TEST(Manifest, EachSystemsListHoldsTheTwoGroupsInDownloadOrder) {
                                                      "liblwjgl.so", "liblwjgl64.so"}));
 }
 
-TEST(Manifest, PublishedSumsFollowTheFirstGroupFileByFile) {
-  struct List {
-    std::span<const GameFile> Files;
-    std::span<const PublishedSum> Sums;
-  };
-  const List lists[] = {{WindowsGameFiles, WindowsPublishedSums},
-                        {LinuxGameFiles, LinuxPublishedSums}};
-  for (const List& list : lists) {
-    for (int i = 0; i < NativesFirstIndex; ++i) {
-      const PublishedSum& sum = list.Sums[i];
-      const std::string_view stored = list.Files[i].Stored;
-      EXPECT_EQ(sum.LogName, stored.substr(stored.rfind('\\') + 1)) << i;
-      // Lowercase, as the comparison with a computed sum's text expects.
-      const auto parsed = platform::ParseSha1Hex(sum.Sha1);
-      ASSERT_TRUE(parsed.has_value()) << sum.Sha1;
-      EXPECT_EQ(platform::Sha1Hex(*parsed), sum.Sha1);
+TEST(Manifest, TheSystemsListsDifferOnlyInTheirNativesArchivesAndNatives) {
+  for (int i = 0; i < NativesFirstIndex; ++i) {
+    const bool nativesArchive = i == JinputNativesArchive || i == LwjglNativesArchive;
+    EXPECT_EQ(LinuxGameFiles[i].Stored == WindowsGameFiles[i].Stored, !nativesArchive)
+        << WindowsGameFiles[i].Stored << " / " << LinuxGameFiles[i].Stored;
+  }
+}
+
+// Where the build checks that each sum belongs to its file and reads as SHA-1 (Manifest.h), this
+// holds what it cannot: the form the comparison with a computed sum expects, and the figures
+// the release publishes.
+TEST(Manifest, PublishedSumsAreLowercaseWithASizeAsTheReleasePublishesThem) {
+  for (const auto& sums : {std::span<const PublishedSum>(WindowsPublishedSums),
+                           std::span<const PublishedSum>(LinuxPublishedSums)}) {
+    for (const PublishedSum& sum : sums) {
+      EXPECT_TRUE(std::all_of(sum.Sha1.begin(), sum.Sha1.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+      })) << sum.Sha1;
       EXPECT_GT(sum.Size, 0u) << sum.LogName;
     }
   }
+  EXPECT_EQ(WindowsPublishedSums[0].Sha1, "751761ce15a3e3aaf3fc75b9f013ff8f7b88a585");
+  EXPECT_EQ(WindowsPublishedSums[ClientIndex].Size, 4731988u);
+  EXPECT_EQ(WindowsPublishedSums[JinputNativesArchive].Sha1,
+            "385ee093e01f587f30ee1c8a2ee7d408fd732e16");
   EXPECT_EQ(LinuxPublishedSums[JinputNativesArchive].Size, 10362u);
   EXPECT_EQ(LinuxPublishedSums[LwjglNativesArchive].Sha1,
             "2ba5dcb11048147f1a74eff2deb192c001321f77");
   EXPECT_EQ(GameFileLogName(ClientIndex), "1.6.2.jar");
+}
+
+TEST(Manifest, EveryFetchedEntryIsAskedForAndSavedWhereItsServerKeepsIt) {
+  const std::string home = "/home/player/.minecraft";
+  for (int i = 0; i < GameFilesCount; ++i) {
+    if (IsUnpacked(i)) continue;
+    const std::string below = testfiles::ServerPath(i);
+    const bool first = i < NativesFirstIndex;
+    EXPECT_EQ(GameFileRequestTarget(i, GameBase, NativesBase),
+              (first ? "/Minecraft.Download/" : "/Snapshots/natives/") + below);
+    EXPECT_EQ(GameFileLocalPath(i, home, "1.6.2"),
+              home + Native(first ? "/" + below : "/versions/1.6.2/1.6.2-natives/" + below));
+  }
 }
 
 TEST(Manifest, PlacesLibrariesAndClientBelowTheGameFolderAndNativesByVersion) {

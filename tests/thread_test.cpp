@@ -113,12 +113,11 @@ TEST(QtHandOffTest, StepsRunWhileAMessageBoxIsOpen) {
 TEST(QtHandOffTest, StepsOfOtherWorkersRunWhileABoxOpenedByAStepIsOpen) {
   Application();
   InstallUiHandOff();
+  const std::shared_ptr<HandOff> handOff = InstalledHandOff();
   constexpr int Ticks = 20;
   std::atomic<int> ticks{0};
-  std::atomic<bool> boxRequested{false};
   int ticksInBox = 0;
   TThread::Create<BodyWorker>(true, [&](BodyWorker& self) {
-    boxRequested = true;
     self.Step([&] {
       // A bare modal loop: a real box posts events of its own when it opens, which would wake
       // the loop and hide a lost wake-up.
@@ -133,13 +132,13 @@ TEST(QtHandOffTest, StepsOfOtherWorkersRunWhileABoxOpenedByAStepIsOpen) {
       ticksInBox = ticks;
     });
   });
+  // The first tick is requested once the box's step waits in the queue...
   TThread::Create<BodyWorker>(true, [&](BodyWorker& self) {
-    while (!boxRequested) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
+    WaitUntil([&] { return handOff->PendingCount() == 1; });
     for (int i = 0; i < Ticks; ++i) self.Step([&] { ++ticks; });
   });
-  // Both requests are queued before the UI thread looks at them.
-  std::this_thread::sleep_for(100ms);
+  // ...and both wait there before the UI thread looks at them.
+  ASSERT_TRUE(WaitUntil([&] { return handOff->PendingCount() == 2; }));
   ASSERT_TRUE(ProcessEventsUntil([&] { return TThread::RunningCount() == 0; }));
   EXPECT_EQ(ticksInBox, Ticks);
   EXPECT_TRUE(ShutDownHandOff(Patience));

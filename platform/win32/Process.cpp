@@ -26,6 +26,13 @@ void StartProgram(const std::string& program, const std::string& parameterText,
   const std::wstring file = win32::Widen(program);
   const std::wstring parameters = win32::Widen(parameterText);
   const std::wstring folder = win32::Widen(workingFolder);
+  // A working folder that is not there is refused here, as Windows' shell refuses it: Wine's
+  // shell starts the program in its own folder instead.
+  if (!folder.empty()) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      throw StartError(program, workingFolder, StartError::Stage::WorkingFolder, ERROR_DIRECTORY);
+  }
   SHELLEXECUTEINFOW start{};
   start.cbSize = sizeof start;
   // The failure comes back here, to be told in the launcher's own words, instead of a box of

@@ -4,6 +4,8 @@
 // After windows.h, which it builds on; WIN32_LEAN_AND_MEAN leaves it out.
 #include <shellapi.h>
 
+#include <cwchar>
+
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -13,11 +15,24 @@ namespace {
 // ShellExecute's results above this are successes; the ones below are its old error numbers.
 constexpr INT_PTR LastShellError = 32;
 
+// The current folder's full path; empty when the system cannot tell it.
+std::wstring CurrentFolder() {
+  std::wstring path;
+  for (DWORD size = GetCurrentDirectoryW(0, nullptr); size > path.size();
+       size = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()))
+    path.resize(size);
+  // On success the call gives the length without the closing NUL.
+  path.resize(std::wcslen(path.c_str()));
+  return path;
+}
+
 }  // namespace
 
 bool ShowFolder(const std::string& folder, NativeWindow owner) {
-  // An empty file name makes the shell show its current folder, the launcher's.
-  const std::wstring file = win32::Widen(folder);
+  // The current folder is named in full: an empty file name is the shell's own affair, which
+  // not every shell reads as its current folder (Wine's refuses it with error 11).
+  const std::wstring file = folder.empty() ? CurrentFolder() : win32::Widen(folder);
+  if (file.empty()) return false;
   const HINSTANCE result = ShellExecuteW(static_cast<HWND>(owner), L"open", file.c_str(), nullptr,
                                          nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > LastShellError;

@@ -1,15 +1,22 @@
 // The levels of worker threads on POSIX systems: each a nice value of the worker's own thread,
-// counted from the one it inherited, in force before the body begins.
+// counted from the one it inherited, in force before the body begins, or at once when set while
+// it runs. The test reads the nice value from the system's own record of the thread (/proc), and
+// the workers inherit a nice value the test chose.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "anim/TThread.h"
 #include "platform/ThreadPriority.h"
@@ -19,65 +26,97 @@ namespace {
 
 using namespace workertest;
 
-// Levels a worker may be put at, with the nice offset each gives on Linux. An ordinary user
-// may not raise a thread above the level it inherited: that must not fail the worker.
+// The nice value the system records for the calling thread: field 19 of its stat line, counted
+// after the program's name, which is in brackets and may hold blanks.
+int NiceOfThisThread() {
+  std::ifstream stat("/proc/thread-self/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 1));
+  std::string field;
+  for (int number = 3; number <= 19; ++number) fields >> field;
+  return std::stoi(field);
+}
+
+// Puts the calling thread at nice value; the error's text, or "" when it is in force.
+std::string SetNiceOfThisThread(int nice) {
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) == 0) return {};
+  return std::strerror(errno);
+}
+
+// Whether this process may raise a thread's priority (lower its nice value again): tried on a
+// thread of its own, which then ends.
+bool MayRaisePriorities() {
+  bool allowed = false;
+  std::thread([&allowed] {
+    const int base = NiceOfThisThread();
+    allowed = SetNiceOfThisThread(base + 1).empty() && SetNiceOfThisThread(base).empty();
+  }).join();
+  return allowed;
+}
+
+// The nice value of the thread that makes the workers, which they inherit.
+constexpr int BaseNice = 4;
+
+// Each level, with the nice value a worker made from a thread at BaseNice runs at.
 struct PriorityRow {
   TThreadPriority Level;
-  int NiceOffset;
+  int Nice;
   const char* Name;
 };
 
-class PriorityTest : public HandOffTest, public ::testing::WithParamInterface<PriorityRow> {};
+enum class When { AtCreation, WhileTheBodyRuns };
 
-int ExpectedNice(int base, int offset) { return std::clamp(base + offset, -20, 19); }
+class PriorityTest : public HandOffTest,
+                     public ::testing::WithParamInterface<std::tuple<PriorityRow, When>> {};
 
-TEST_P(PriorityTest, LevelGivenAtCreationIsInForceWhenTheBodyStarts) {
-  const PriorityRow row = GetParam();
-  const int base = platform::CurrentThreadSystemPriority();
-  int seen = 0;
-  auto* worker = TThread::Create<BodyWorker>(
-      false, row.Level, [&](BodyWorker&) { seen = platform::CurrentThreadSystemPriority(); });
-  worker->WaitFor();
-  EXPECT_EQ(worker->FatalException(), nullptr);
-  delete worker;
-  if (row.NiceOffset < 0 && seen == base) {
-    GTEST_SKIP() << "raising a thread's priority is not allowed here";
-  }
-  EXPECT_EQ(seen, ExpectedNice(base, row.NiceOffset));
-}
-
-TEST_P(PriorityTest, LevelSetWhileTheBodyRunsAppliesAtOnce) {
-  const PriorityRow row = GetParam();
-  const int base = platform::CurrentThreadSystemPriority();
-  std::atomic<bool> levelSet{false};
-  int seen = 0;
-  auto* worker = TThread::Create<BodyWorker>(false, [&](BodyWorker&) {
-    while (!levelSet) {
-      std::this_thread::sleep_for(100us);
-    }
-    seen = platform::CurrentThreadSystemPriority();
-  });
-  worker->SetPriority(row.Level);
+TEST_P(PriorityTest, LevelIsInForceInTheBody) {
+  const auto [row, when] = GetParam();
+  // An ordinary user may not raise a thread above the level it inherited: the worker then keeps
+  // that level, which must not fail it. Where raising is allowed, a raised level must show.
+  const bool kept = row.Nice < BaseNice && !MayRaisePriorities();
+  std::atomic<bool> levelSet{when == When::AtCreation};
+  int seen = 0, reported = 0;
+  const auto body = [&](BodyWorker&) {
+    while (!levelSet) std::this_thread::sleep_for(100us);
+    seen = NiceOfThisThread();
+    reported = platform::CurrentThreadSystemPriority();
+  };
+  BodyWorker* worker = nullptr;
+  std::string baseRefused;
+  std::thread([&] {
+    baseRefused = SetNiceOfThisThread(BaseNice);
+    if (!baseRefused.empty()) return;
+    worker = when == When::AtCreation ? TThread::Create<BodyWorker>(false, row.Level, body)
+                                      : TThread::Create<BodyWorker>(false, body);
+  }).join();
+  if (!baseRefused.empty())
+    GTEST_SKIP() << "the tests run above nice value " << BaseNice
+                 << " without the right to come down to it: " << baseRefused;
+  if (when == When::WhileTheBodyRuns) worker->SetPriority(row.Level);
   levelSet = true;
   worker->WaitFor();
   EXPECT_EQ(worker->FatalException(), nullptr);
   delete worker;
-  if (row.NiceOffset < 0 && seen == base) {
-    GTEST_SKIP() << "raising a thread's priority is not allowed here";
-  }
-  EXPECT_EQ(seen, ExpectedNice(base, row.NiceOffset));
+  EXPECT_EQ(seen, kept ? BaseNice : row.Nice);
+  EXPECT_EQ(reported, seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PriorityTest,
-                         ::testing::Values(PriorityRow{TThreadPriority::Idle, 19, "Idle"},
-                                           PriorityRow{TThreadPriority::Lowest, 10, "Lowest"},
-                                           PriorityRow{TThreadPriority::Lower, 5, "Lower"},
-                                           PriorityRow{TThreadPriority::Normal, 0, "Normal"},
-                                           PriorityRow{TThreadPriority::Higher, -5, "Higher"},
-                                           PriorityRow{TThreadPriority::Highest, -10, "Highest"},
-                                           PriorityRow{TThreadPriority::TimeCritical, -20,
-                                                       "TimeCritical"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PriorityTest,
+    ::testing::Combine(::testing::Values(PriorityRow{TThreadPriority::Idle, 19, "Idle"},
+                                         PriorityRow{TThreadPriority::Lowest, 14, "Lowest"},
+                                         PriorityRow{TThreadPriority::Lower, 9, "Lower"},
+                                         PriorityRow{TThreadPriority::Normal, 4, "Normal"},
+                                         PriorityRow{TThreadPriority::Higher, -1, "Higher"},
+                                         PriorityRow{TThreadPriority::Highest, -6, "Highest"},
+                                         PriorityRow{TThreadPriority::TimeCritical, -16,
+                                                     "TimeCritical"}),
+                       ::testing::Values(When::AtCreation, When::WhileTheBodyRuns)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) +
+             (std::get<1>(info.param) == When::AtCreation ? "AtCreation" : "WhileTheBodyRuns");
+    });
 
 TEST(PosixThreadPriorityTest, ThreadThatDoesNotExistIsRefused) {
   // Beyond the largest thread id Linux hands out (2^22).
@@ -98,10 +137,10 @@ TEST(PosixThreadPriorityTest, RaisingWithoutTheRightKeepsTheLevelAndIsNoFailure)
   if (child == 0) {
     if (geteuid() == 0 && (setgid(unprivilegedGroup) != 0 || setuid(unprivileged) != 0))
       _exit(CannotDropRights);
-    const platform::ThreadScheduling self = platform::CurrentThreadScheduling();
-    const bool accepted = platform::SetThreadPriority(self, TThreadPriority::Higher);
-    const int now = platform::CurrentThreadSystemPriority();
-    if (now != self.Base) _exit(RaisingAllowed);
+    const int base = NiceOfThisThread();
+    const bool accepted =
+        platform::SetThreadPriority(platform::CurrentThreadScheduling(), TThreadPriority::Higher);
+    if (NiceOfThisThread() != base) _exit(RaisingAllowed);
     _exit(accepted ? Kept : Failed);
   }
   int status = 0;

@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-// After windows.h, which it builds on.
-#include <shlobj.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/core/GameFolder.h"
@@ -30,9 +29,11 @@ void MarkHidden(const std::string& path, DWORD attribute) {
 }
 
 TEST(FindGameDirTest, IsTheRoamingApplicationDataFollowedByMinecraft) {
-  wchar_t appData[MAX_PATH + 1] = {};
-  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData)));
-  EXPECT_EQ(FindGameDir(), TextOf(fs::path(appData)) + "\\.minecraft");
+  // The user's roaming application data, as the system tells every program through %APPDATA%.
+  const std::optional<std::string> appData = ReadEnvironment("APPDATA");
+  ASSERT_TRUE(appData.has_value());
+  ASSERT_FALSE(appData->empty());
+  EXPECT_EQ(FindGameDir(), *appData + "\\.minecraft");
 }
 
 TEST(ListInstalledVersionsTest, LeavesOutHiddenAndSystemEntriesButNotDotNames) {

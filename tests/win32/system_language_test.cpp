@@ -39,10 +39,9 @@ bool StartsCyrillic(const std::string& text) {
 }  // namespace
 
 TEST(SystemLanguage, SystemReasonsReadInTheUsersLanguage) {
-  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_RUSSIAN)
-    GTEST_SKIP() << "the display language is not Russian: under Wine the machine needs the "
-                    "ru_RU.UTF-8 locale, which the build makes with localedef from Debian's "
-                    "package locales";
+  ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_RUSSIAN)
+      << "the display language is not Russian: under Wine it comes from the Unix locale, "
+         "ru_RU.UTF-8, which the build makes into its folder with localedef (tests/CMakeLists.txt)";
 
   for (const DWORD error : {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_PATH_NOT_FOUND},
                             DWORD{ERROR_DISK_FULL}, DWORD{WSAECONNREFUSED}}) {

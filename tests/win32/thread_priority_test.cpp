@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "anim/TThread.h"
 #include "platform/ThreadPriority.h"
@@ -23,30 +24,22 @@ struct PriorityRow {
   const char* Name;
 };
 
-class PriorityTest : public HandOffTest, public ::testing::WithParamInterface<PriorityRow> {};
+enum class When { AtCreation, WhileTheBodyRuns };
 
-TEST_P(PriorityTest, LevelGivenAtCreationIsInForceWhenTheBodyStarts) {
-  const PriorityRow row = GetParam();
-  int seen = THREAD_PRIORITY_ERROR_RETURN;
-  auto* worker = TThread::Create<BodyWorker>(
-      false, row.Level, [&](BodyWorker&) { seen = GetThreadPriority(GetCurrentThread()); });
-  worker->WaitFor();
-  EXPECT_EQ(worker->FatalException(), nullptr);
-  delete worker;
-  EXPECT_EQ(seen, row.WindowsPriority);
-}
+class PriorityTest : public HandOffTest,
+                     public ::testing::WithParamInterface<std::tuple<PriorityRow, When>> {};
 
-TEST_P(PriorityTest, LevelSetWhileTheBodyRunsAppliesAtOnce) {
-  const PriorityRow row = GetParam();
-  std::atomic<bool> levelSet{false};
+TEST_P(PriorityTest, LevelIsInForceInTheBody) {
+  const auto [row, when] = GetParam();
+  std::atomic<bool> levelSet{when == When::AtCreation};
   int seen = THREAD_PRIORITY_ERROR_RETURN;
-  auto* worker = TThread::Create<BodyWorker>(false, [&](BodyWorker&) {
-    while (!levelSet) {
-      std::this_thread::sleep_for(100us);
-    }
+  const auto body = [&](BodyWorker&) {
+    while (!levelSet) std::this_thread::sleep_for(100us);
     seen = GetThreadPriority(GetCurrentThread());
-  });
-  worker->SetPriority(row.Level);
+  };
+  auto* worker = when == When::AtCreation ? TThread::Create<BodyWorker>(false, row.Level, body)
+                                          : TThread::Create<BodyWorker>(false, body);
+  if (when == When::WhileTheBodyRuns) worker->SetPriority(row.Level);
   levelSet = true;
   worker->WaitFor();
   EXPECT_EQ(worker->FatalException(), nullptr);
@@ -54,16 +47,21 @@ TEST_P(PriorityTest, LevelSetWhileTheBodyRunsAppliesAtOnce) {
   EXPECT_EQ(seen, row.WindowsPriority);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PriorityTest,
-                         ::testing::Values(PriorityRow{TThreadPriority::Idle, -15, "Idle"},
-                                           PriorityRow{TThreadPriority::Lowest, -2, "Lowest"},
-                                           PriorityRow{TThreadPriority::Lower, -1, "Lower"},
-                                           PriorityRow{TThreadPriority::Normal, 0, "Normal"},
-                                           PriorityRow{TThreadPriority::Higher, 1, "Higher"},
-                                           PriorityRow{TThreadPriority::Highest, 2, "Highest"},
-                                           PriorityRow{TThreadPriority::TimeCritical, 15,
-                                                       "TimeCritical"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PriorityTest,
+    ::testing::Combine(::testing::Values(PriorityRow{TThreadPriority::Idle, -15, "Idle"},
+                                         PriorityRow{TThreadPriority::Lowest, -2, "Lowest"},
+                                         PriorityRow{TThreadPriority::Lower, -1, "Lower"},
+                                         PriorityRow{TThreadPriority::Normal, 0, "Normal"},
+                                         PriorityRow{TThreadPriority::Higher, 1, "Higher"},
+                                         PriorityRow{TThreadPriority::Highest, 2, "Highest"},
+                                         PriorityRow{TThreadPriority::TimeCritical, 15,
+                                                     "TimeCritical"}),
+                       ::testing::Values(When::AtCreation, When::WhileTheBodyRuns)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) +
+             (std::get<1>(info.param) == When::AtCreation ? "AtCreation" : "WhileTheBodyRuns");
+    });
 
 TEST(WindowsThreadPriorityTest, ThreadThatTheSystemCannotOpenIsRefused) {
   // Thread id 0 names no thread.
