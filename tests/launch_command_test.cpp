@@ -22,58 +22,66 @@ void WriteFile(const std::string& path) { testsupport::WriteFile(PathOf(path)); 
 
 // ---- The worked example: fields at their defaults, two archives found. ----
 
-TEST(ParameterText, WindowsFormOfTheWorkedExample) {
-  const std::string gameDir = R"(C:\Users\User\AppData\Roaming\.minecraft)";
-  const std::string classPath = JoinClassPath(
-      {gameDir + R"(\libraries\demo\lib\demo.jar)", gameDir + R"(\versions\1.6.2\1.6.2.jar)"},
-      WindowsCommandStyle);
-  const std::string text =
-      BuildParameterText(gameDir, "1024", "1024", classPath, "1.6.2",
-                         BuildGameArguments("Player", "", ""), WindowsCommandStyle);
-  EXPECT_EQ(
-      text,
-      R"( -Xms1024m -Xmx1024m -Djava.library.path="C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2-natives" -cp "C:\Users\User\AppData\Roaming\.minecraft\libraries\demo\lib\demo.jar;C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2.jar;" net.minecraft.client.main.Main --username Player --version "1.6.2")");
+// The worked example in the form of one system's command line.
+struct WorkedExampleRow {
+  const char* Name;  // of the system
+  CommandStyle Style;
+  std::string GameDir;
+  std::string Library, Client;  // the two archives found
+  std::string JavaFolder;
+  std::string Text;           // the parameter text
+  std::string Normal, Debug;  // the program of each mode
+  Strings Arguments;          // what java makes of the text
+};
 
-  const std::string javaFolder = R"(C:\Program Files\Java\jre7\bin)";
-  EXPECT_EQ(ProgramPath(javaFolder, LaunchMode::Normal, WindowsCommandStyle),
-            R"(C:\Program Files\Java\jre7\bin\javaw.exe)");
-  EXPECT_EQ(ProgramPath(javaFolder, LaunchMode::Debug, WindowsCommandStyle),
-            R"(C:\Program Files\Java\jre7\bin\java.exe)");
+class WorkedExampleTest : public ::testing::TestWithParam<WorkedExampleRow> {};
 
-  // What java.exe makes of it: the backslashes of the paths stay as they are.
-  EXPECT_EQ(
-      SplitCommandLine(text),
-      (Strings{
-          "-Xms1024m", "-Xmx1024m",
-          R"(-Djava.library.path=C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2-natives)",
-          "-cp",
-          R"(C:\Users\User\AppData\Roaming\.minecraft\libraries\demo\lib\demo.jar;C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2.jar;)",
-          "net.minecraft.client.main.Main", "--username", "Player", "--version", "1.6.2"}));
+TEST_P(WorkedExampleTest, ParameterTextProgramsAndArguments) {
+  const WorkedExampleRow& row = GetParam();
+  const std::string text = BuildParameterText(
+      row.GameDir, "1024", "1024", JoinClassPath({row.Library, row.Client}, row.Style), "1.6.2",
+      BuildGameArguments("Player", "", ""), row.Style);
+  EXPECT_EQ(text, row.Text);
+  EXPECT_EQ(ProgramPath(row.JavaFolder, LaunchMode::Normal, row.Style), row.Normal);
+  EXPECT_EQ(ProgramPath(row.JavaFolder, LaunchMode::Debug, row.Style), row.Debug);
+  // The backslashes of the Windows paths stay as they are.
+  EXPECT_EQ(SplitCommandLine(text), row.Arguments);
 }
 
-TEST(ParameterText, LinuxFormOfTheWorkedExample) {
-  const std::string gameDir = "/home/user/.minecraft";
-  const std::string classPath = JoinClassPath(
-      {gameDir + "/libraries/demo/lib/demo.jar", gameDir + "/versions/1.6.2/1.6.2.jar"},
-      PosixCommandStyle);
-  const std::string text =
-      BuildParameterText(gameDir, "1024", "1024", classPath, "1.6.2",
-                         BuildGameArguments("Player", "", ""), PosixCommandStyle);
-  EXPECT_EQ(
-      text,
-      R"( -Xms1024m -Xmx1024m -Djava.library.path="/home/user/.minecraft/versions/1.6.2/1.6.2-natives" -cp "/home/user/.minecraft/libraries/demo/lib/demo.jar:/home/user/.minecraft/versions/1.6.2/1.6.2.jar:" net.minecraft.client.main.Main --username Player --version "1.6.2")");
-  EXPECT_EQ(ProgramPath("/usr/lib/jvm/jre7/bin", LaunchMode::Normal, PosixCommandStyle),
-            "/usr/lib/jvm/jre7/bin/java");
-  EXPECT_EQ(ProgramPath("/usr/lib/jvm/jre7/bin", LaunchMode::Debug, PosixCommandStyle),
-            "/usr/lib/jvm/jre7/bin/java");
-  EXPECT_EQ(
-      SplitCommandLine(text),
-      (Strings{"-Xms1024m", "-Xmx1024m",
-               "-Djava.library.path=/home/user/.minecraft/versions/1.6.2/1.6.2-natives", "-cp",
-               "/home/user/.minecraft/libraries/demo/lib/demo.jar:/home/user/.minecraft/"
-               "versions/1.6.2/1.6.2.jar:",
-               "net.minecraft.client.main.Main", "--username", "Player", "--version", "1.6.2"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Systems, WorkedExampleTest,
+    ::testing::Values(
+        WorkedExampleRow{
+            "Windows",
+            WindowsCommandStyle,
+            R"(C:\Users\User\AppData\Roaming\.minecraft)",
+            R"(C:\Users\User\AppData\Roaming\.minecraft\libraries\demo\lib\demo.jar)",
+            R"(C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2.jar)",
+            R"(C:\Program Files\Java\jre7\bin)",
+            R"( -Xms1024m -Xmx1024m -Djava.library.path="C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2-natives" -cp "C:\Users\User\AppData\Roaming\.minecraft\libraries\demo\lib\demo.jar;C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2.jar;" net.minecraft.client.main.Main --username Player --version "1.6.2")",
+            R"(C:\Program Files\Java\jre7\bin\javaw.exe)",
+            R"(C:\Program Files\Java\jre7\bin\java.exe)",
+            {"-Xms1024m", "-Xmx1024m",
+             R"(-Djava.library.path=C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2-natives)",
+             "-cp",
+             R"(C:\Users\User\AppData\Roaming\.minecraft\libraries\demo\lib\demo.jar;C:\Users\User\AppData\Roaming\.minecraft\versions\1.6.2\1.6.2.jar;)",
+             "net.minecraft.client.main.Main", "--username", "Player", "--version", "1.6.2"}},
+        WorkedExampleRow{
+            "Linux",
+            PosixCommandStyle,
+            "/home/user/.minecraft",
+            "/home/user/.minecraft/libraries/demo/lib/demo.jar",
+            "/home/user/.minecraft/versions/1.6.2/1.6.2.jar",
+            "/usr/lib/jvm/jre7/bin",
+            R"( -Xms1024m -Xmx1024m -Djava.library.path="/home/user/.minecraft/versions/1.6.2/1.6.2-natives" -cp "/home/user/.minecraft/libraries/demo/lib/demo.jar:/home/user/.minecraft/versions/1.6.2/1.6.2.jar:" net.minecraft.client.main.Main --username Player --version "1.6.2")",
+            "/usr/lib/jvm/jre7/bin/java",
+            "/usr/lib/jvm/jre7/bin/java",
+            {"-Xms1024m", "-Xmx1024m",
+             "-Djava.library.path=/home/user/.minecraft/versions/1.6.2/1.6.2-natives", "-cp",
+             "/home/user/.minecraft/libraries/demo/lib/demo.jar:/home/user/.minecraft/versions/"
+             "1.6.2/1.6.2.jar:",
+             "net.minecraft.client.main.Main", "--username", "Player", "--version", "1.6.2"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ParameterText, TextsAreTakenVerbatim) {
   const std::string text = BuildParameterText(
