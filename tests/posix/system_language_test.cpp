@@ -13,7 +13,7 @@
 #include <string>
 
 #include "download/HttpClient.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
