@@ -1,7 +1,7 @@
 #include "anim/TFormThread.h"
 
 #include "anim/Bounce.h"
-#include "platform/ThreadPriority.h"
+#include "platform/Pauses.h"
 
 TFormThread::TFormThread(AnimatedWindow& window) : Window_(window) {}
 
@@ -13,10 +13,10 @@ void TFormThread::Execute() {
     Synchronize([this] { ApplyHeight(); });
     Pause();
   }
-  Synchronize([this] { ShowLog(); });
+  Synchronize([this] { EndBounce(); });
   Pause();
 }
 
 void TFormThread::ApplyHeight() { Window_.SetOuterHeight(WholePixels(BounceHeight)); }
 
-void TFormThread::ShowLog() { Window_.ShowLog(); }
+void TFormThread::EndBounce() { Window_.BounceEnded(); }

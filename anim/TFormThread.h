@@ -1,11 +1,12 @@
 #pragma once
 
 #include "anim/AnimatedWindow.h"
-#include "anim/TThread.h"
+#include "thread/TThread.h"
 
-// The animation worker: grows the window with the bounce (BounceSequence), one height handed
-// to the UI thread per tick with a 1 ms pause after each, then shows the log and ends.
-// The download button's handler starts it, self-disposing, at priority Higher:
+// The bounce's worker (the design's TFormThread): grows the window with the bounce
+// (BounceSequence), one height handed to the UI thread per tick with a 1 ms pause after each,
+// then tells the window that the bounce has ended and ends. The download button's handler
+// starts it, self-disposing, at priority Higher:
 //
 //   TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
 class TFormThread : public TThread {
@@ -18,7 +19,7 @@ class TFormThread : public TThread {
  private:
   // Steps, run on the UI thread while the worker waits.
   void ApplyHeight();
-  void ShowLog();
+  void EndBounce();
 
   AnimatedWindow& Window_;
   // The last tick's height before rounding; written by the body between hand-offs, read by

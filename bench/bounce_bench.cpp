@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "anim/AnimatedWindow.h"
-#include "anim/QtHandOff.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
 #include "platform/ThreadPriority.h"
+#include "thread/QtHandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ constexpr auto ShutDownLimit = std::chrono::seconds(3);
 class CountingWindow : public AnimatedWindow {
  public:
   void SetOuterHeight(int) override { ++Heights; }
-  void ShowLog() override { QCoreApplication::quit(); }
-  void EnableDownloadButton() override {}
+  void BounceEnded() override { QCoreApplication::quit(); }
+  void CollapseEnded() override {}
 
   int Heights = 0;
 };

@@ -15,9 +15,10 @@
 #include "anim/AnimatedWindow.h"
 #include "anim/Bounce.h"
 #include "anim/Collapse.h"
-#include "anim/HandOff.h"
+#include "anim/CollapseThread.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ class FakeWindow : public AnimatedWindow {
     }
     Events.push_back("H" + std::to_string(height));
   }
-  void ShowLog() override { Events.push_back("log"); }
-  void EnableDownloadButton() override { Events.push_back("enable"); }
+  void BounceEnded() override { Events.push_back("log"); }
+  void CollapseEnded() override { Events.push_back("enable"); }
 
   std::vector<std::string> Events;
   // The number of the SetOuterHeight call that fails, or 0.
@@ -185,43 +186,23 @@ TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
   int ticks = 0;
   RunCollapse(collapseHeight, [&] {
     ++ticks;
-    ApplyCollapseHeight(window, collapseHeight);
+    CollapseStep(window, collapseHeight);
   });
   EXPECT_EQ(ticks, CollapseTicks);
   EXPECT_EQ(collapseHeight, CollapseEndHeight);
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
 
-// A download worker's end, written the way its header tells TDownload to write it.
-class CollapsingWorker : public TThread {
- public:
-  explicit CollapsingWorker(AnimatedWindow& window) : Window_(window) {}
-
- protected:
-  void Execute() override {
-    RunCollapse(CollapseHeight, [this] {
-      Synchronize([this] { CollapseStep(); });
-      Pause();
-    });
-  }
-
- private:
-  void CollapseStep() { ApplyCollapseHeight(Window_, CollapseHeight); }
-
-  AnimatedWindow& Window_;
-  float CollapseHeight = 0.0f;
-};
-
 TEST_F(WorkerAnimationTest, CollapseThroughAWorkersHandOff) {
   FakeWindow window;
-  TThread::Create<CollapsingWorker>(true, TThreadPriority::Lower, window);
+  TThread::Create<CollapseThread>(true, TThreadPriority::Lower, window);
   ASSERT_TRUE(RunUiUntilWorkersEnd());
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
 
 TEST_F(WorkerAnimationTest, BounceAndCollapseTogetherEnableTheButtonOnceAndShowTheLogOnce) {
   FakeWindow window;
-  TThread::Create<CollapsingWorker>(true, TThreadPriority::Lower, window);
+  TThread::Create<CollapseThread>(true, TThreadPriority::Lower, window);
   TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
   ASSERT_TRUE(RunUiUntilWorkersEnd());
 

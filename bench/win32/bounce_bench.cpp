@@ -17,12 +17,12 @@
 
 #include "anim/Bounce.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
-#include "anim/Win32HandOff.h"
 #include "app/TForm1.h"
 #include "app/win32/Win32FormView.h"
 #include "bench/win32/BareWindow.h"
 #include "platform/ThreadPriority.h"
+#include "thread/TThread.h"
+#include "thread/Win32HandOff.h"
 
 namespace {
 

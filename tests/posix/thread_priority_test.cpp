@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "anim/TThread.h"
 #include "platform/ThreadPriority.h"
 #include "tests/WorkerTestSupport.h"
+#include "thread/TThread.h"
 
 namespace {
 
