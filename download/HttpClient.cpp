@@ -36,8 +36,8 @@ constexpr std::size_t BodyPieceSize = 1024 * 1024;
 // How often a wait looks whether it should stop.
 constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
 
-// The launcher's requests stay byte for byte what they have always been, since the file servers
-// see nothing else of it: after Host, these three headers in this order and with these texts,
+// The launcher's requests are fixed byte for byte, since the file servers see nothing else of
+// it and may tell it by them: after Host, these three headers in this order and with these texts,
 // then Cookie where the server set one, and no other header. "identity" also keeps each body as
 // the file is, so it can go to disk as it arrives.
 constexpr std::string_view AcceptValue = "text/html, */*";

@@ -38,7 +38,8 @@ class AtomicFileWriter {
   // Several files flushed one after the other share the wait, as the disk has been writing
   // all of them since their pieces came.
   void Flush();
-  // When a committed file's new name is made durable (it is in place either way).
+  // When the folder of a committed file is fsynced, so that its new name survives a crash (it
+  // is in place either way).
   enum class NameSync {
     Now,    // before Commit returns
     Later,  // by the caller's SyncFolderOf, which may serve several files of one folder at once

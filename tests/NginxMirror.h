@@ -41,7 +41,7 @@ inline constexpr const char* NativesPath = "/Snapshots/natives/";
 
 // Where entry index lies in a mirror rooted at root.
 inline fs::path MirrorPath(const fs::path& root, int index) {
-  // Appended rather than added: g++ 12 warns of an overlap by mistake in "..." + text.
+  // Appended rather than added: "..." + text trips GCC 12's false -Wrestrict (GCC bug 105651).
   std::string gameFiles = "http://h", natives = "http://h";
   gameFiles += GameFilesPath;
   natives += NativesPath;

@@ -345,7 +345,7 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   EXPECT_EQ(FilesBelow(GameDir), expected);
 
   // On the wire: 19 requests on one connection to the file server, then (Windows) 9 on a new
-  // one to the natives server, each exactly as the old client sent it. Linux asks the natives
+  // one to the natives server, each exactly as the launcher sends it. Linux asks the natives
   // server for nothing.
   const auto files = Files.Requests();
   const auto natives = Natives.Requests();

@@ -80,7 +80,7 @@ int Replace(const std::string& from, const std::string& to) {
 }
 
 void SyncFolder(const std::string& folder) {
-  // A rename survives a crash only once its folder is on the disk too.
+  // A rename survives a crash only once its folder is fsynced too.
   const std::string path = folder.empty() ? "." : folder;
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
