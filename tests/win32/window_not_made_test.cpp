@@ -67,6 +67,20 @@ LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The windows of the launcher's class that this thread still has (other tests' programs may
+// have theirs on the same desktop).
+int OwnMainWindows() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        if (ClassOf(window) == MainWindowClass) ++*reinterpret_cast<int*>(found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 TEST(WindowNotMade, ThePlayerReadsWhyInABoxAndTheProgramEnds) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -95,7 +109,7 @@ TEST(WindowNotMade, ThePlayerReadsWhyInABoxAndTheProgramEnds) {
     EXPECT_EQ(refusals.Boxes[0].Text, ErrorReportText(row.Reason));
     EXPECT_EQ(refusals.Boxes[0].Caption, ProgramTitle(platform::ExecutablePath()));
     // Nothing of a half-made window stays behind.
-    EXPECT_EQ(FindWindowW(MainWindowClass, nullptr), nullptr);
+    EXPECT_EQ(OwnMainWindows(), 0);
   }
 }
 
