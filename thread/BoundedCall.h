@@ -44,7 +44,9 @@ std::optional<Answer> CallWithin(std::function<Answer()> call, std::chrono::mill
     const bool stopped = stop && stop();
     lock.lock();
     if (stopped && !shared->Answered) return std::nullopt;
-    shared->Done.wait_until(lock, std::min(deadline, now + checkInterval));
+    // An answer that came while stop was asked has been told already: it is not waited for.
+    shared->Done.wait_until(lock, std::min(deadline, now + checkInterval),
+                            [&] { return shared->Answered.has_value(); });
   }
   return std::move(shared->Answered);
 }
