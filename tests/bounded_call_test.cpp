@@ -25,6 +25,35 @@ TEST(BoundedCallTest, GivesTheAnswerThatComesInTime) {
   EXPECT_EQ(answer, 42);
 }
 
+// The answer comes while the caller asks whether to stop: it is taken then, not after another
+// check interval (a long one here, so that a missed answer would show).
+TEST(BoundedCallTest, AnAnswerThatComesWhileTheCallerAsksWhetherToStopIsTakenAtOnce) {
+  auto go = std::make_shared<std::promise<void>>();
+  std::shared_future<void> started = go->get_future().share();
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  bool asked = false;
+  const auto start = Clock::now();
+  const std::optional<int> answer = CallWithin<int>(
+      [started, answered] {
+        started.wait();
+        *answered = true;
+        return 7;
+      },
+      1h, 60s,
+      [&] {
+        if (!asked) {
+          asked = true;
+          go->set_value();
+          while (!*answered) std::this_thread::sleep_for(1ms);
+          // Long enough for the answer to be handed over.
+          std::this_thread::sleep_for(100ms);
+        }
+        return false;
+      });
+  EXPECT_EQ(answer, 7);
+  EXPECT_LT(Clock::now() - start, 30s);
+}
+
 // A call that hangs, as a lookup does on a silent name server, until the test releases it.
 TEST(BoundedCallTest, AHangingCallEndsTheWaitAtTheLimitOrWhenTheCallerGivesUp) {
   struct Row {
