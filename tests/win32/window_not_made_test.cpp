@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Refusals {
   std::wstring Class;  // a window of this class
   std::wstring Text;   // or a child window with this text
   std::vector<Box> Boxes;
+  std::set<HWND> Seen;
 };
 thread_local Refusals* Current = nullptr;
 
@@ -48,7 +50,13 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// Whether window is this thread's. Wine hands a thread's hook the activations of other
+// programs' windows too (other tests' on the same desktop), and those are left alone.
+bool Own(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
 LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+  if ((code == HCBT_CREATEWND || code == HCBT_ACTIVATE) && !Own(reinterpret_cast<HWND>(wParam)))
+    return CallNextHookEx(nullptr, code, wParam, lParam);
   if (code == HCBT_CREATEWND) {
     const CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
     const bool byClass = !IS_INTRESOURCE(made->lpszClass) && made->lpszClass == Current->Class;
@@ -56,7 +64,9 @@ LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
     if (byClass || byText) return 1;  // the system refuses to make it
   } else if (code == HCBT_ACTIVATE) {
     const HWND window = reinterpret_cast<HWND>(wParam);
-    if (ClassOf(window) == BoxClass) {
+    if (ClassOf(window) == BoxClass && !Current->Seen.contains(window)) {
+      // Once a box: it may be activated again before it has gone.
+      Current->Seen.insert(window);
       Current->Boxes.push_back({Utf8(TextOf(GetDlgItem(window, BoxTextId))), Utf8(TextOf(window))});
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     } else if (ClassOf(window) == MainWindowClass) {
@@ -96,7 +106,7 @@ TEST(WindowNotMade, ThePlayerReadsWhyInABoxAndTheProgramEnds) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Reason);
-    Refusals refusals{row.Class, row.Text, {}};
+    Refusals refusals{row.Class, row.Text, {}, {}};
     Current = &refusals;
     const HHOOK hook = SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
