@@ -1,15 +1,15 @@
 #pragma once
 
-// What the animation workers may change in the main window. Every call is made on the UI
-// thread, inside a hand-off.
+// What the animation workers may change in the main window, and what they tell it. Every call
+// is made on the UI thread, inside a hand-off.
 class AnimatedWindow {
  public:
   virtual ~AnimatedWindow() = default;
 
   // Sets the window's outer height (frame and caption included) in pixels.
   virtual void SetOuterHeight(int height) = 0;
-  // Makes the log box visible.
-  virtual void ShowLog() = 0;
-  // Enables the download button again.
-  virtual void EnableDownloadButton() = 0;
+  // The bounce has come to rest at the grown height: its last step.
+  virtual void BounceEnded() = 0;
+  // The collapse has reached its last tick: told just before the compact height is set.
+  virtual void CollapseEnded() = 0;
 };

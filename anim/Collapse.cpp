@@ -11,9 +11,7 @@ void RunCollapse(float& collapseHeight, const std::function<void()>& tick) {
   }
 }
 
-void ApplyCollapseHeight(AnimatedWindow& window, float collapseHeight) {
-  if (collapseHeight == CollapseEndHeight) {
-    window.EnableDownloadButton();
-  }
+void CollapseStep(AnimatedWindow& window, float collapseHeight) {
+  if (collapseHeight == CollapseEndHeight) window.CollapseEnded();
   window.SetOuterHeight(WholePixels(collapseHeight));
 }

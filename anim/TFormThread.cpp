@@ -1,7 +1,7 @@
 #include "anim/TFormThread.h"
 
 #include "anim/Bounce.h"
-#include "platform/ThreadPriority.h"
+#include "platform/Pauses.h"
 
 TFormThread::TFormThread(AnimatedWindow& window) : Window_(window) {}
 
@@ -19,4 +19,4 @@ void TFormThread::Execute() {
 
 void TFormThread::ApplyHeight() { Window_.SetOuterHeight(WholePixels(BounceHeight)); }
 
-void TFormThread::ShowLog() { Window_.ShowLog(); }
+void TFormThread::ShowLog() { Window_.BounceEnded(); }

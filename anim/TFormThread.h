@@ -1,11 +1,12 @@
 #pragma once
 
 #include "anim/AnimatedWindow.h"
-#include "anim/TThread.h"
+#include "thread/TThread.h"
 
-// The animation worker: grows the window with the bounce (BounceSequence), one height handed
-// to the UI thread per tick with a 1 ms pause after each, then shows the log and ends.
-// The download button's handler starts it, self-disposing, at priority Higher:
+// The bounce's worker (the design's TFormThread): grows the window with the bounce
+// (BounceSequence), one height handed to the UI thread per tick with a 1 ms pause after each,
+// then tells the window that the bounce has ended and ends. The download button's handler
+// starts it, self-disposing, at priority Higher:
 //
 //   TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
 class TFormThread : public TThread {
@@ -18,6 +19,8 @@ class TFormThread : public TThread {
  private:
   // Steps, run on the UI thread while the worker waits.
   void ApplyHeight();
+  // The last step: the window shows its log, and learns with it that the bounce has ended
+  // (AnimatedWindow::BounceEnded), which may give the download button back.
   void ShowLog();
 
   AnimatedWindow& Window_;

@@ -9,7 +9,7 @@ using enum ControlId;
 using enum ControlKind;
 
 // Tab positions run through the buttons first, then the log and the bar, the fields from the
-// bottom of the window up, and the launch modes last: the order the window has always had.
+// bottom of the window up, and the launch modes last, as the design orders them.
 const std::array<ControlSpec, ControlCount> FormControls = {{
     {Label5, "Label5", Label, 32, 174, 60, 13, "IP Сервера:", {}},
     {Label7, "Label7", Label, 31, 201, 39, 13, "Сессия:", {}},

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "anim/CollapseThread.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
 #include "app/core/AppTexts.h"
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
@@ -15,6 +15,7 @@
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "thread/TThread.h"
 
 TForm1* Form1 = nullptr;
 
@@ -114,14 +115,14 @@ void TForm1::Button1Click() {
   // has come to rest. ----
   // The worker gets plain values: the version as it reads now, the game folder, and the
   // download's settings, which nothing changes after window creation.
-  RunEnded_ = false;
+  DownloadRunning_ = true;
   try {
     TThread::Create<TDownload>(
         /*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
         DownloadJob{GameDir, version, Downloads, HttpTimeouts{}});
   } catch (...) {
     // Nothing runs, so nothing would ever give the button back.
-    RunEnded_ = true;
+    DownloadRunning_ = false;
     View_.SetEnabled(Button1, true);
     throw;
   }
@@ -198,16 +199,34 @@ std::optional<std::string> TForm1::ChooseJavaFolder(const std::string& javaFolde
 
 void TForm1::SetOuterHeight(int height) { View_.SetOuterHeight(height); }
 
-void TForm1::ShowLog() {
+void TForm1::BounceEnded() {
   View_.SetVisible(Memo1, true);
-  // The bounce's last step: a run that ended meanwhile gives the button back now.
   BounceRunning_ = false;
-  if (RunEnded_) View_.SetEnabled(Button1, true);
+  ReturnDownloadButtonWhenIdle();
 }
 
-void TForm1::EnableDownloadButton() {
-  RunEnded_ = true;
-  if (!BounceRunning_) View_.SetEnabled(Button1, true);
+void TForm1::CollapseEnded() {
+  DownloadRunning_ = false;
+  ReturnDownloadButtonWhenIdle();
+}
+
+void TForm1::DownloadEnded(DownloadEnd end) {
+  if (end == DownloadEnd::Completed) {
+    // The window shrinks back, at the download's priority; the run is over with the collapse.
+    try {
+      TThread::Create<CollapseThread>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this);
+      return;
+    } catch (const std::exception& error) {
+      // No collapse: the run is over as it stands, and the player learns why the window stays.
+      ReportError(error);
+    }
+  }
+  DownloadRunning_ = false;
+  ReturnDownloadButtonWhenIdle();
+}
+
+void TForm1::ReturnDownloadButtonWhenIdle() {
+  if (!DownloadRunning_ && !BounceRunning_) View_.SetEnabled(Button1, true);
 }
 
 void TForm1::AppendLogLine(const std::string& line) { View_.AppendLine(Memo1, line); }

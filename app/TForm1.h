@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "anim/AnimatedWindow.h"
 #include "app/FormView.h"
 #include "download/DownloadSettings.h"
 #include "download/DownloadWindow.h"
@@ -21,13 +22,15 @@ enum class LaunchMode;
 // A view reports every click through Click(), which runs the handler inside RunHandler(), so
 // an error that escapes it is shown in the default error report and never reaches the
 // toolkit's event loop. Handlers run on the UI thread only; the workers reach the window
-// through the DownloadWindow calls, inside a hand-off (TThread::Synchronize).
+// through the DownloadWindow and AnimatedWindow calls, inside a hand-off (TThread::Synchronize).
+// The form alone decides when the download button comes back: once the run has ended (after a
+// completed one, with the collapse that the form then starts) and its bounce has come to rest.
 //
 //   QtFormView view;           // or Win32FormView
 //   TForm1 form(view);
 //   view.OnClick = [&](ControlId id) { form.Click(id); };
 //   form.RunHandler([&] { form.FormCreate(); });
-class TForm1 : public DownloadWindow {
+class TForm1 : public DownloadWindow, public AnimatedWindow {
  public:
   explicit TForm1(FormView& view);
   TForm1(const TForm1&) = delete;
@@ -67,28 +70,35 @@ class TForm1 : public DownloadWindow {
   // with the error icon and an OK button.
   void ReportError(const std::exception& error);
 
-  // AnimatedWindow: what the animation and download workers change, inside a hand-off.
+  // AnimatedWindow: what the bounce and the collapse change and tell, inside a hand-off.
   void SetOuterHeight(int height) override;
-  void ShowLog() override;
-  void EnableDownloadButton() override;
+  // Shows the log; the button comes back now if the run has ended meanwhile.
+  void BounceEnded() override;
+  // The run is over; the button comes back now if the bounce has come to rest.
+  void CollapseEnded() override;
 
-  // DownloadWindow: what the download worker changes, inside a hand-off.
+  // DownloadWindow: what the download worker changes and tells, inside a hand-off.
   void AppendLogLine(const std::string& line) override;
   void SetProgressPosition(int percent) override;
   void SetCounterText(const std::string& text) override;
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  // A completed run starts the collapse; a failed one is over.
+  void DownloadEnded(DownloadEnd end) override;
 
  private:
   SettingsFields FieldsFromView() const;
   void ShowFields(const SettingsFields& fields);
   std::optional<std::string> ChooseJavaFolder(const std::string& javaFolder, LaunchMode mode);
 
+  // Enables the download button, once no part of the last run is left going.
+  void ReturnDownloadButtonWhenIdle();
+
   FormView& View_;
   // A download may start again only once the last one has ended (its failure box closed, or
   // its collapse done) and its bounce has come to rest: two bounces at once would fight over
   // the window's height.
   bool BounceRunning_ = false;
-  bool RunEnded_ = true;
+  bool DownloadRunning_ = false;
 };
 
 // The one main window, alive from start to end of the program.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/core/SettingsStore.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
 
 namespace {
 

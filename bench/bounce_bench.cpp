@@ -1,35 +1,27 @@
 // How long the bounce takes on screen: the whole animation worker, through the real Qt
 // hand-off and a headless UI loop, against the same number of bare 1 ms pauses. The bounce is
-// counted in ticks, so its length is its 506 pauses plus what each hand-off adds.
+// counted in ticks, so its length is its pauses (one a tick) plus what each hand-off adds.
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "anim/AnimatedWindow.h"
-#include "anim/QtHandOff.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
-#include "platform/ThreadPriority.h"
+#include "bench/BounceBench.h"
+#include "thread/QtHandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
-constexpr int BounceTicks = 506;
-constexpr int Rounds = 5;
-constexpr auto PauseLength = std::chrono::milliseconds(1);
-constexpr auto ShutDownLimit = std::chrono::seconds(3);
+using namespace bouncebench;
 
 class CountingWindow : public AnimatedWindow {
  public:
   void SetOuterHeight(int) override { ++Heights; }
-  void ShowLog() override { QCoreApplication::quit(); }
-  void EnableDownloadButton() override {}
+  void BounceEnded() override { QCoreApplication::quit(); }
+  void CollapseEnded() override {}
 
   int Heights = 0;
 };
@@ -41,29 +33,11 @@ double BounceMilliseconds() {
   QCoreApplication::exec();
   const auto end = Clock::now();
   TThread::WaitForAll(ShutDownLimit);
-  if (window.Heights != BounceTicks) {
-    std::fprintf(stderr, "the bounce set %d heights instead of %d\n", window.Heights, BounceTicks);
+  if (window.Heights != BounceTicks()) {
+    std::fprintf(stderr, "the bounce set %d heights instead of %d\n", window.Heights,
+                 BounceTicks());
   }
   return Milliseconds(end - start).count();
-}
-
-// The same pauses as the worker's, on a thread of their own, with nothing else.
-double BarePausesMilliseconds() {
-  double elapsed = 0;
-  std::thread sleeper([&] {
-    const auto start = Clock::now();
-    for (int tick = 0; tick < BounceTicks; ++tick) {
-      platform::SleepFor(PauseLength);
-    }
-    elapsed = Milliseconds(Clock::now() - start).count();
-  });
-  sleeper.join();
-  return elapsed;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -78,12 +52,12 @@ int main(int argc, char** argv) {
     bounces.push_back(BounceMilliseconds());
     pauses.push_back(BarePausesMilliseconds());
     std::printf("round %d: bounce %.1f ms, %d bare pauses %.1f ms, ratio %.3f\n", round + 1,
-                bounces.back(), BounceTicks, pauses.back(), bounces.back() / pauses.back());
+                bounces.back(), BounceTicks(), pauses.back(), bounces.back() / pauses.back());
   }
   const double bounce = Median(bounces);
   const double bare = Median(pauses);
   std::printf("median: bounce %.1f ms (%.3f ms per tick), bare pauses %.1f ms, ratio %.3f\n",
-              bounce, bounce / BounceTicks, bare, bounce / bare);
+              bounce, bounce / BounceTicks(), bare, bounce / bare);
 
   ShutDownHandOff(ShutDownLimit);
   return 0;

@@ -24,13 +24,13 @@
 #include <utility>
 #include <vector>
 
-#include "anim/HandOff.h"
 #include "bench/PacedLink.h"
 #include "download/HttpClient.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "tests/NginxMirror.h"
 #include "tests/PlainUiThread.h"
+#include "thread/HandOff.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -72,9 +72,7 @@ class QuietWindow : public DownloadWindow {
     if (BoxAt == Clock::time_point()) BoxAt = Clock::now();
     BoxText = text;
   }
-  void SetOuterHeight(int) override {}
-  void ShowLog() override {}
-  void EnableDownloadButton() override {}
+  void DownloadEnded(DownloadEnd) override {}
 
   int Lines = 0;
   std::string BoxText;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -21,15 +21,7 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
     ReadNativeFromArchive(archivePath, native,
                           [&library](std::string_view piece) { library += piece; });
   } catch (const NativeArchiveError& error) {
-    switch (error.What) {
-      case NativeArchiveError::Kind::Unreadable:
-        Refuse(ArchiveUnreadableText(archiveName, error.Detail));
-      case NativeArchiveError::Kind::Damaged:
-        Refuse(ArchiveDamagedText(archiveName, error.Detail));
-      case NativeArchiveError::Kind::Lacks:
-        Refuse(ArchiveLacksText(archiveName, native));
-    }
-    throw;
+    Refuse(NativeArchiveErrorText(error, NativeArchiveUse::Check, archiveName, native));
   }
   return library;
 }

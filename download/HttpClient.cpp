@@ -16,6 +16,7 @@
 #include "download/CookieJar.h"
 #include "download/DownloadTexts.h"
 #include "platform/SystemError.h"
+#include "thread/BoundedCall.h"
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
@@ -35,8 +36,8 @@ constexpr std::size_t BodyPieceSize = 1024 * 1024;
 // How often a wait looks whether it should stop.
 constexpr auto CancelCheckInterval = std::chrono::milliseconds(50);
 
-// The launcher's requests stay byte for byte what they have always been, since the file servers
-// see nothing else of it: after Host, these three headers in this order and with these texts,
+// The launcher's requests are fixed byte for byte, since the file servers see nothing else of
+// it and may tell it by them: after Host, these three headers in this order and with these texts,
 // then Cookie where the server set one, and no other header. "identity" also keeps each body as
 // the file is, so it can go to disk as it arrives.
 constexpr std::string_view AcceptValue = "text/html, */*";
@@ -74,6 +75,12 @@ bool IsReservedInvalidName(std::string_view host) {
   return sameLetters &&
          (host.size() == Reserved.size() || host[host.size() - Reserved.size() - 1] == '.');
 }
+
+// The system resolver's answer for a server.
+struct NameLookup {
+  beast::error_code Error;
+  tcp::resolver::results_type Endpoints;
+};
 
 // True for the ways a kept-alive connection shows that the server dropped it while idle.
 bool IsDroppedConnection(const beast::error_code& ec) {
@@ -141,17 +148,36 @@ struct HttpClient::Impl {
 
   void Connect(const HttpUrl& url) {
     Close();
-    tcp::resolver resolver(Ioc);
-    beast::error_code ec;
     if (IsReservedInvalidName(url.Host))
       throw std::runtime_error(ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
-    // IPv4 only: the file servers were only ever reachable that way.
-    const auto endpoints = resolver.resolve(tcp::v4(), url.Host, std::to_string(url.Port), ec);
-    if (ec) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(ec)));
-    Stream.expires_after(Timeouts.Connect);
-    ec = Run([&](auto handler) { Stream.async_connect(endpoints, std::move(handler)); });
+    // Finding the server and opening the connection share one deadline.
+    const auto deadline = std::chrono::steady_clock::now() + Timeouts.Connect;
+    const NameLookup lookup = LookUp(url, Timeouts.Connect);
+    if (lookup.Error) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(lookup.Error)));
+    Stream.expires_at(deadline);
+    const beast::error_code ec =
+        Run([&](auto handler) { Stream.async_connect(lookup.Endpoints, std::move(handler)); });
     if (ec) throw std::runtime_error(ConnectFailedText(ServerName(url), Reason(ec)));
     Server = ServerName(url);
+  }
+
+  // The server's addresses from the system's resolver, which takes no time limit of its own
+  // and waits on a silent name server for as long as the system is set up to: here it is
+  // waited for at most limit, and only while the GET is not cancelled (thread/BoundedCall.h).
+  NameLookup LookUp(const HttpUrl& url, std::chrono::milliseconds limit) {
+    std::optional<NameLookup> lookup = CallWithin<NameLookup>(
+        [host = url.Host, port = std::to_string(url.Port)] {
+          net::io_context ioc;
+          tcp::resolver resolver(ioc);
+          NameLookup found;
+          // IPv4 only: the file servers were only ever reachable that way.
+          found.Endpoints = resolver.resolve(tcp::v4(), host, port, found.Error);
+          return found;
+        },
+        limit, CancelCheckInterval, Cancelled);
+    if (lookup) return std::move(*lookup);
+    if (Cancelled && Cancelled()) throw std::runtime_error(DownloadStoppedText);
+    return {beast::error::timeout, {}};
   }
 
   void KeepCookies(const std::string& server, const http::response_header<>& header) {

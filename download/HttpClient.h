@@ -11,7 +11,8 @@
 
 // How long the client waits. Either running out ends the GET with an error.
 struct HttpTimeouts {
-  std::chrono::milliseconds Connect = std::chrono::seconds(30);  // to open a connection
+  // To find the server by its name (the system's resolver) and open a connection to it.
+  std::chrono::milliseconds Connect = std::chrono::seconds(30);
   std::chrono::milliseconds Receive = std::chrono::seconds(60);  // without a byte from the server
 };
 

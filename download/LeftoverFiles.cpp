@@ -3,18 +3,19 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "download/Manifest.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/DirectoryListing.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 
 void RemoveLeftoverTemporaryFiles(const std::string& gameDir, const std::string& version) {
   // Each folder a file of the list is written into, with the names written there.
   std::map<std::string, std::set<std::string>> namesByFolder;
   for (int index = 0; index < GameFilesCount; ++index) {
-    const std::string path = GameFileLocalPath(index, gameDir, version);
-    const std::size_t nameStart = path.find_last_of(platform::FolderPartEnds) + 1;
-    namesByFolder[path.substr(0, nameStart)].insert(path.substr(nameStart));
+    platform::PathParts path = platform::SplitPath(GameFileLocalPath(index, gameDir, version));
+    namesByFolder[std::move(path.Folder)].insert(std::move(path.Name));
   }
   for (const auto& [folder, names] : namesByFolder) {
     platform::DirectoryListing listing(folder);

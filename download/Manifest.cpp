@@ -5,7 +5,7 @@
 
 #include "download/DownloadTexts.h"
 #include "download/HttpUrl.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 
 constinit const std::string_view GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
 constinit const std::string_view NativesBaseUrl = KV_NATIVES_BASE_URL;
@@ -56,11 +56,6 @@ std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
 std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
                                   std::string_view nativesBaseUrl) {
   return ParseHttpUrl(GameFileUrl(index, gameFilesBaseUrl, nativesBaseUrl)).Target;
-}
-
-std::string NativesFolder(const std::string& gameDir, const std::string& version) {
-  constexpr char sep = platform::PathSeparator;
-  return gameDir + sep + "versions" + sep + version + sep + version + "-natives";
 }
 
 std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version) {

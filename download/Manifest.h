@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameFolderLayout.h"
 #include "platform/Sha1.h"
 
 // Where a game file comes from.
@@ -249,12 +250,9 @@ std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
 std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
                                   std::string_view nativesBaseUrl);
 
-// The natives folder of version: gameDir/versions/version/version-natives (no trailing
-// separator).
-std::string NativesFolder(const std::string& gameDir, const std::string& version);
-
 // Where entry index is saved: gameDir/<stored text> for the first group, the natives folder
-// of version followed by the file name for the second, with this system's separators.
+// of version (game/GameFolderLayout.h) followed by the file name for the second, with this
+// system's separators.
 std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version);
 
 // The folders to create before saving an entry of the first group, outermost first, from the

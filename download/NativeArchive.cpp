@@ -3,8 +3,9 @@
 #include <exception>
 #include <optional>
 
+#include "download/DownloadTexts.h"
 #include "download/ZipArchive.h"
-#include "platform/FileSystem.h"
+#include "platform/FileReader.h"
 #include "platform/PlatformTexts.h"
 
 namespace {
@@ -18,6 +19,22 @@ struct ReceiverFailed {
 
 NativeArchiveError::NativeArchiveError(Kind kind, const std::string& detail)
     : std::runtime_error(detail), What(kind), Detail(detail) {}
+
+std::string NativeArchiveErrorText(const NativeArchiveError& error, NativeArchiveUse use,
+                                   std::string_view archive, std::string_view library) {
+  const bool check = use == NativeArchiveUse::Check;
+  switch (error.What) {
+    case NativeArchiveError::Kind::Unreadable:
+      // The system's reason names the archive's path already.
+      return check ? ArchiveUnreadableText(archive, error.Detail) : error.Detail;
+    case NativeArchiveError::Kind::Damaged:
+      return check ? ArchiveDamagedText(archive, error.Detail)
+                   : UnpackArchiveDamagedText(archive, error.Detail);
+    case NativeArchiveError::Kind::Lacks:
+      return check ? ArchiveLacksText(archive, library) : UnpackArchiveLacksText(archive, library);
+  }
+  return error.Detail;
+}
 
 void ReadNativeFromArchive(const std::string& archivePath, std::string_view library,
                            const std::function<void(std::string_view piece)>& receive) {

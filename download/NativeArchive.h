@@ -23,6 +23,15 @@ struct NativeArchiveError : std::runtime_error {
   std::string Detail;
 };
 
+// What a native library is read out of its archive for: to check a fetched copy against it, or
+// to unpack it.
+enum class NativeArchiveUse { Check, Unpack };
+
+// What the player reads for error, in the words of use, naming the archive (its log name) and
+// the library.
+std::string NativeArchiveErrorText(const NativeArchiveError& error, NativeArchiveUse use,
+                                   std::string_view archive, std::string_view library);
+
 // Reads the native library called library out of the natives archive at archivePath: the
 // member of exactly that name at the archive's root, nothing with a folder in its name. The
 // archive is read in bounded pieces, never whole, and the library's bytes go to receive in

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <utility>
-#include <vector>
 
-#include "anim/Collapse.h"
-#include "anim/HandOff.h"
-#include "download/FileSaver.h"
+#include "download/FolderRollback.h"
 #include "download/LeftoverFiles.h"
 #include "download/Manifest.h"
 #include "download/NativeArchive.h"
-#include "platform/FileSystem.h"
-#include "platform/ThreadPriority.h"
+#include "platform/Folders.h"
+#include "thread/HandOff.h"
 
 namespace {
 
@@ -51,45 +48,49 @@ TDownload::TDownload(DownloadWindow& window, DownloadJob job)
     : Window_(window), Job_(std::move(job)) {}
 
 void TDownload::Execute() {
-  if (!FetchAll()) return;
-  Synchronize([this] { Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information); });
-  const platform::FinePauses fine;
-  RunCollapse(CollapseHeight, [this] {
-    Synchronize([this] { CollapseStep(); });
-    Pause();
-  });
+  std::optional<platform::FileLock> hold;
+  if (const std::optional<std::string> refusal = HoldGameFolder(hold))
+    return EndRun(DownloadEnd::Failed, *refusal);
+  const RunFailure failure = FetchAll();
+  // The last file is in place: another launcher may go ahead while the box is open.
+  hold.reset();
+  if (!failure.Failed()) return EndRun(DownloadEnd::Completed);
+  // What is saved stays, and the window keeps its height and log so the user sees how far the
+  // run got.
+  const int failed = failure.Index();
+  EndRun(DownloadEnd::Failed, (IsUnpacked(failed) ? UnpackFailedTextPrefix : FailedTextPrefix) +
+                                  std::string(GameFileLogName(failed)) + "\n" + failure.Reason());
 }
 
-bool TDownload::FetchAll() {
+std::optional<std::string> TDownload::HoldGameFolder(std::optional<platform::FileLock>& hold) {
   // One download at a time in a game folder: two launchers writing the same files would each
   // take the other's half-written files for litter. The hold lasts until the last file is in
   // place, and the system ends it with the process. Without a game folder there is nothing to
   // hold, and nothing will be written either: the first file fails as it would.
-  std::optional<platform::FileLock> gameFolderHold;
-  if (platform::IsFolder(Job_.GameDir)) {
-    std::string refusal;
-    try {
-      gameFolderHold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
-      if (!gameFolderHold) refusal = AlreadyDownloadingText;
-    } catch (const std::exception& error) {
-      refusal = LockFailedTextPrefix + std::string("\n") + error.what();
-    }
-    if (!refusal.empty()) return EndWithError(refusal);
-    // What an interrupted run left goes before anything new is written; no other run can be
-    // writing now.
-    RemoveLeftoverTemporaryFiles(Job_.GameDir, Job_.Version);
+  if (!platform::IsFolder(Job_.GameDir)) return std::nullopt;
+  try {
+    hold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
+  } catch (const std::exception& error) {
+    return LockFailedTextPrefix + std::string("\n") + error.what();
   }
+  if (!hold) return AlreadyDownloadingText;
+  // What an interrupted run left goes before anything new is written; no other run can be
+  // writing now.
+  RemoveLeftoverTemporaryFiles(Job_.GameDir, Job_.Version);
+  return std::nullopt;
+}
 
+RunFailure TDownload::FetchAll() {
   // The client and its connections live for the fetching only: they are released before the
-  // completion box, which may stay open for as long as the user likes.
+  // run's last box, which may stay open for as long as the user likes.
   HttpClient client(Job_.Timeouts, WindowGone);
   Percent = 0;
-  // Each file is flushed and put in place on the saver's thread while the next one is fetched;
+  // Each file is flushed and put in place on the queue's thread while the next one is fetched;
   // its progress step follows once it lies in place under its name.
-  FileSaver saver([this](int index) { ReportSaved(index); });
-
-  std::optional<std::pair<int, std::string>> failure;
-  bool madeNativesFolder = false;
+  CommitQueue committer([this](int index) { ReportSaved(index); });
+  // The natives' one folder, made when their group begins.
+  FolderRollback nativesFolder;
+  RunFailure failure;
   int index = 0;
   try {
     for (; index < GameFilesCount; ++index) {
@@ -97,90 +98,73 @@ bool TDownload::FetchAll() {
         // The natives are checked against, or unpacked from, the archives in the game folder,
         // so those must be in place first; the files after them (the client) may still be on
         // their way to the disk meanwhile.
-        saver.WaitUntilInPlace(std::max(JinputNativesArchive, LwjglNativesArchive));
+        committer.WaitUntilInPlace(std::max(JinputNativesArchive, LwjglNativesArchive));
         // Only the last level: a missing version folder is no error here, it shows when the
         // first native library cannot be written.
-        madeNativesFolder = platform::CreateFolder(NativesFolder(Job_.GameDir, Job_.Version));
+        nativesFolder.Make(NativesFolder(Job_.GameDir, Job_.Version));
       }
       platform::AtomicFileWriter file =
-          IsUnpacked(index) ? Unpack(index) : Fetch(client, saver, index);
-      if (WindowGone()) return false;
-      saver.Save(index, std::move(file));
+          IsUnpacked(index) ? Unpack(index) : Fetch(client, committer, index);
+      if (WindowGone()) break;
+      committer.Add(index, std::move(file));
     }
-  } catch (const FileSaver::SaveFailed& failed) {
-    failure.emplace(failed.Index, failed.what());
   } catch (const std::exception& error) {
-    failure.emplace(index, error.what());
+    // Where an earlier file could not be put in place, the queue names it below, and the run
+    // reports that one.
+    failure.Add(index, error.what());
   }
-  if (WindowGone()) return false;
-  try {
-    // Every file fetched so far is flushed and reported before any box.
-    saver.Finish();
-  } catch (const FileSaver::SaveFailed& failed) {
-    // An earlier file could not be put in place: that is where the run ended.
-    failure.emplace(failed.Index, failed.what());
+  if (WindowGone()) {
+    // Nothing more is put in place, or taken away, for a program that is ending.
+    nativesFolder.Keep();
+    return failure;
   }
+  // Every file fetched so far is flushed and reported before any box.
+  committer.Finish(failure);
   // A file before the natives that could not be saved ends the run there, and the natives
   // folder made meanwhile goes with the natives that were on their way into it.
-  if (failure && failure->first < NativesFirstIndex && madeNativesFolder)
-    platform::RemoveEmptyFolder(NativesFolder(Job_.GameDir, Job_.Version));
-  // The last file is in place: another launcher may go ahead while the box is open.
-  gameFolderHold.reset();
-  if (!failure) return true;
-
-  client.Close();
-  // The run ends here; what is saved stays, and the window keeps its height and log so the
-  // user sees how far it got.
-  return EndWithError((IsUnpacked(failure->first) ? UnpackFailedTextPrefix : FailedTextPrefix) +
-                      std::string(GameFileLogName(failure->first)) + "\n" + failure->second);
+  if (!failure.Failed() || failure.Index() >= NativesFirstIndex) nativesFolder.Keep();
+  return failure;
 }
 
-bool TDownload::EndWithError(const std::string& text) {
-  if (WindowGone()) return false;
-  // The button must work again, or no retry is possible.
-  Synchronize([this, &text] {
-    Window_.ShowMessage(text, platform::ErrorCaption, MessageIcon::Error);
-    Window_.EnableDownloadButton();
+void TDownload::EndRun(DownloadEnd end, const std::string& errorText) {
+  if (WindowGone()) return;
+  Synchronize([this, end, &errorText] {
+    if (end == DownloadEnd::Completed)
+      Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information);
+    else
+      Window_.ShowMessage(errorText, platform::ErrorCaption, MessageIcon::Error);
+    Window_.DownloadEnded(end);
   });
-  return false;
 }
 
-platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, FileSaver& saver, int index) {
+platform::AtomicFileWriter TDownload::Fetch(HttpClient& client, CommitQueue& committer, int index) {
   // The file is checked as it arrives, while each piece is still in the processor's cache; it
   // goes to a temporary file, which takes the place of the file in the game folder only once
   // it is whole and has passed: a changed file never replaces the one in place, not even for a
-  // moment.
+  // moment. A refused file leaves nothing behind: neither its temporary file nor the folders
+  // made for it (declared first, so they go last).
   FileVerifier verifier(index, Job_.Settings.CheckOf(index), Job_.GameDir, Job_.Version);
   const std::string path = GameFileLocalPath(index, Job_.GameDir, Job_.Version);
+  FolderRollback madeFolders;
   std::optional<platform::AtomicFileWriter> file;
-  std::vector<std::string> madeFolders;
   const auto open = [&] {
     // Folders only once the server answers with the file.
-    for (const std::string& folder : GameFileFolders(index, Job_.GameDir))
-      if (platform::CreateFolder(folder)) madeFolders.push_back(folder);
+    for (const std::string& folder : GameFileFolders(index, Job_.GameDir)) madeFolders.Make(folder);
     file.emplace(path);
   };
-  try {
-    client.Get(
-        GameFileUrl(index, Job_.Settings.GameFilesBaseUrl, Job_.Settings.NativesBaseUrl),
-        [&](std::string_view piece) {
-          // A file before this one that could not be put in place ends the run there.
-          saver.ThrowIfFailed();
-          verifier.Received(piece);
-          if (!file) open();
-          file->Write(piece);
-        },
-        verifier.MostBytes().value_or(Job_.UnsizedBodyLimit));
-    verifier.Verify();
-    if (!file) open();  // an empty body
-  } catch (...) {
-    // A refused file leaves nothing behind: neither its temporary file nor the folders made
-    // for it.
-    file.reset();
-    for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
-      platform::RemoveEmptyFolder(*folder);
-    throw;
-  }
+  client.Get(
+      GameFileUrl(index, Job_.Settings.GameFilesBaseUrl, Job_.Settings.NativesBaseUrl),
+      [&](std::string_view piece) {
+        // A file before this one that could not be put in place ends the run there.
+        committer.ThrowIfFailed();
+        verifier.Received(piece);
+        if (!file) open();
+        file->Write(piece);
+      },
+      verifier.MostBytes().value_or(Job_.UnsizedBodyLimit));
+  verifier.Verify();
+  if (!file) open();  // an empty body
+  madeFolders.Keep();
   return std::move(*file);
 }
 
@@ -188,21 +172,13 @@ platform::AtomicFileWriter TDownload::Unpack(int index) {
   // The archive lies in the game folder, fetched and checked earlier in the run; the library
   // goes from it to its temporary file piece by piece.
   const GameFile& library = GameFiles[index];
-  const std::string archiveName(GameFileLogName(library.Archive));
   platform::AtomicFileWriter file(GameFileLocalPath(index, Job_.GameDir, Job_.Version));
   try {
     ReadNativeFromArchive(GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version),
                           library.Stored, [&file](std::string_view piece) { file.Write(piece); });
   } catch (const NativeArchiveError& error) {
-    switch (error.What) {
-      case NativeArchiveError::Kind::Unreadable:
-        throw std::runtime_error(error.Detail);
-      case NativeArchiveError::Kind::Damaged:
-        throw std::runtime_error(UnpackArchiveDamagedText(archiveName, error.Detail));
-      case NativeArchiveError::Kind::Lacks:
-        throw std::runtime_error(UnpackArchiveLacksText(archiveName, library.Stored));
-    }
-    throw;
+    throw std::runtime_error(NativeArchiveErrorText(
+        error, NativeArchiveUse::Unpack, GameFileLogName(library.Archive), library.Stored));
   }
   return file;
 }
@@ -220,5 +196,3 @@ void TDownload::UpdateProgress() {
   Window_.SetProgressPosition(Percent);
   Window_.SetCounterText(CounterText(FileIndex));
 }
-
-void TDownload::CollapseStep() { ApplyCollapseHeight(Window_, CollapseHeight); }

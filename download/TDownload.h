@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 
-#include "anim/TThread.h"
+#include "download/CommitQueue.h"
 #include "download/DownloadSettings.h"
 #include "download/DownloadTexts.h"
 #include "download/DownloadWindow.h"
-#include "download/FileSaver.h"
 #include "download/HttpClient.h"
+#include "download/RunFailure.h"
+#include "platform/FileLock.h"
+#include "thread/TThread.h"
 
 // What a download run needs, taken on the UI thread when the run is started: the run never
 // reads the window's fields or the shared settings itself.
@@ -27,46 +29,50 @@ struct DownloadJob {
 // The download worker: fetches the game files in manifest order (unpacking the native libraries
 // from their archives where the system's list says so), checks each against its
 // expected sum, size or archive as it arrives, saves each, reports each in the window's log,
-// bar and counter, shows the completion box and then shrinks the window back. A fetch, a check
-// or a write that fails ends the run at that file with an error box, and the download button
-// becomes usable again; a file that fails its check replaces nothing. A run holds the game
-// folder (DownloadLockName) for itself: while another run holds it, the run shows an error box
-// instead and touches nothing. Under the hold it first removes the temporary files an
-// interrupted run left in the folders of the list. Create it self-disposing:
+// bar and counter, and ends with a box: the completion box, or an error box at the file where
+// the run ended (a fetch, a check or a write that failed; a file that fails its check replaces
+// nothing). Then it tells the window that the run has ended (DownloadWindow::DownloadEnded).
+// A run holds the game folder (DownloadLockName) for itself: while another run holds it, the
+// run shows an error box instead and touches nothing. Under the hold it first removes the
+// temporary files an interrupted run left in the folders of the list. Create it
+// self-disposing:
 //
 //   TThread::Create<TDownload>(true, TThreadPriority::Lower, window, job);
 class TDownload : public TThread {
  public:
   TDownload(DownloadWindow& window, DownloadJob job);
 
-  // The fields the UI thread reads during a hand-off, written before each by the worker's saver
-  // (progress) or the worker itself (collapse), never by both at once.
+  // The fields the UI thread reads during a hand-off, written before each by the worker's
+  // commit queue, on its thread.
   std::uint8_t FileIndex = 0;  // the entry saved last
   std::string LogLine;         // "Скачан " and its log name
   std::uint8_t Percent = 0;    // the bar's position for it
-  float CollapseHeight = 0;    // the collapse's current height
 
  protected:
   void Execute() override;
 
  private:
-  // Fetches and saves the files of the list with their progress steps; false when the run ended
-  // early (a failure, already reported, or the window gone).
-  bool FetchAll();
+  // The run's steps: hold the game folder, fetch the files, end the run.
+  // Takes the game folder's lock into hold and removes what an interrupted run left there; the
+  // text of the refusal when another run holds the folder or the lock cannot be taken.
+  std::optional<std::string> HoldGameFolder(std::optional<platform::FileLock>& hold);
+  // Fetches the files of the list and puts each in place, with its progress step; where the run
+  // ended early, the failure. A run stopped because the window is gone fetches no further.
+  RunFailure FetchAll();
+  // Shows the run's last box, the completion box or errorText in an error box, and tells the
+  // window that the run has ended; nothing once the window is gone.
+  void EndRun(DownloadEnd end, const std::string& errorText = {});
+
   // Fetches entry index into a temporary file beside its place and checks it; the file is
-  // whole and checked when returned, to be put in place by the saver.
-  platform::AtomicFileWriter Fetch(HttpClient& client, FileSaver& saver, int index);
+  // whole and checked when returned, to be put in place by the commit queue.
+  platform::AtomicFileWriter Fetch(HttpClient& client, CommitQueue& committer, int index);
   // Takes the native library of entry index out of its archive in the game folder.
   platform::AtomicFileWriter Unpack(int index);
-  // Reports entry index in the window once it is in place; runs on the saver's thread.
+  // Reports entry index in the window once it is in place; runs on the commit queue's thread.
   void ReportSaved(int index);
-  // Ends the run with an error box saying text, unless the window is gone, and makes the
-  // download button usable again; always false.
-  bool EndWithError(const std::string& text);
 
-  // Steps that run on the UI thread.
+  // A step that runs on the UI thread.
   void UpdateProgress();
-  void CollapseStep();
 
   DownloadWindow& Window_;
   const DownloadJob Job_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/DirectoryListing.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
+#include "game/GameFolderLayout.h"
 #include "launch/CollectFiles.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 
 namespace {
@@ -49,17 +50,6 @@ std::string BuildGameArguments(const std::string& playerName, const std::string&
   return arguments;
 }
 
-std::string VersionFolder(const std::string& gameDir, const std::string& version,
-                          const CommandStyle& style) {
-  const char sep = style.PathSeparator;
-  return gameDir + sep + "versions" + sep + version;
-}
-
-std::string ClientArchive(const std::string& gameDir, const std::string& version,
-                          const CommandStyle& style) {
-  return VersionFolder(gameDir, version, style) + style.PathSeparator + version + ".jar";
-}
-
 InstallCheck CheckInstalled(const std::string& gameDir, const std::string& version) {
   if (!platform::IsFolder(VersionFolder(gameDir, version)))
     return InstallCheck::VersionNotInstalled;
@@ -83,7 +73,7 @@ std::string CollectClassPath(const std::string& gameDir, const std::string& vers
                              const ReadablePath& readable) {
   constexpr char sep = platform::PathSeparator;
   std::vector<std::string> archives;
-  CollectFiles(gameDir + sep + "libraries" + sep, ArchiveMask, archives);
+  CollectFiles(LibrariesFolder(gameDir) + sep, ArchiveMask, archives);
   CollectFiles(VersionFolder(gameDir, version) + sep, ArchiveMask, archives);
   for (std::string& archive : archives) archive = Readable(readable, archive);
   return JoinClassPath(archives);
@@ -98,17 +88,12 @@ std::string JoinClassPath(const std::vector<std::string>& archives, const Comman
   return classPath;
 }
 
-std::string NativesFolderOf(const std::string& gameDir, const std::string& version,
-                            const CommandStyle& style) {
-  return VersionFolder(gameDir, version, style) + style.PathSeparator + version + "-natives";
-}
-
 std::string BuildParameterText(const std::string& gameDir, const std::string& minMemory,
                                const std::string& maxMemory, const std::string& classPath,
                                const std::string& version, const std::string& gameArguments,
                                const CommandStyle& style) {
-  return BuildParameterText(NativesFolderOf(gameDir, version, style), minMemory, maxMemory,
-                            classPath, gameArguments);
+  return BuildParameterText(NativesFolder(gameDir, version, style.PathSeparator), minMemory,
+                            maxMemory, classPath, gameArguments);
 }
 
 std::string BuildParameterText(const std::string& nativesFolder, const std::string& minMemory,
@@ -156,8 +141,8 @@ void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
                 const std::string& gameArguments, LaunchMode mode, const ReadablePath& readable) {
   const std::string workingFolder = Readable(readable, gameDir);
   const std::string parameters =
-      BuildParameterText(Readable(readable, NativesFolderOf(gameDir, version)), minMemory,
-                         maxMemory, classPath, gameArguments);
+      BuildParameterText(Readable(readable, NativesFolder(gameDir, version)), minMemory, maxMemory,
+                         classPath, gameArguments);
   const std::string program = ProgramPath(javaFolder, mode);
   const platform::ProgramWindow window = mode == LaunchMode::Normal
                                              ? platform::ProgramWindow::Hidden

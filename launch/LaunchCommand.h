@@ -52,15 +52,8 @@ ServerAddress SplitServer(std::string_view server);
 std::string BuildGameArguments(const std::string& playerName, const std::string& session,
                                const std::string& server);
 
-// GameDir/versions/<version>, without a final separator.
-std::string VersionFolder(const std::string& gameDir, const std::string& version,
-                          const CommandStyle& style = NativeCommandStyle);
-// GameDir/versions/<version>/<version>.jar
-std::string ClientArchive(const std::string& gameDir, const std::string& version,
-                          const CommandStyle& style = NativeCommandStyle);
-
 // Why a version cannot be started, or Ready. Checked in this order: the version folder must be
-// a folder, the client archive a file.
+// a folder, the client archive a file (game/GameFolderLayout.h).
 enum class InstallCheck { Ready, VersionNotInstalled, ClientNotFound };
 InstallCheck CheckInstalled(const std::string& gameDir, const std::string& version);
 // The text of the refusal box for a check that is not Ready.
@@ -70,7 +63,7 @@ const char* RefusalText(InstallCheck check);
 // (platform::PathForStartedProgram), which throws platform::UnreadablePath where there is none.
 using ReadablePath = std::function<std::string(const std::string& path)>;
 
-// Every archive below GameDir/libraries, then every archive below the version folder, in the
+// Every archive below the libraries folder, then every archive below the version folder, in the
 // order CollectFiles gives, each in its readable form, joined into the class path text.
 // Throws std::runtime_error with UnreadablePathText for an archive the program cannot read.
 std::string CollectClassPath(const std::string& gameDir, const std::string& version,
@@ -78,11 +71,6 @@ std::string CollectClassPath(const std::string& gameDir, const std::string& vers
 // Each entry followed by the class path separator, the last one too.
 std::string JoinClassPath(const std::vector<std::string>& archives,
                           const CommandStyle& style = NativeCommandStyle);
-
-// GameDir/versions/<version>/<version>-natives, without a final separator: where the game's
-// native libraries lie.
-std::string NativesFolderOf(const std::string& gameDir, const std::string& version,
-                            const CommandStyle& style = NativeCommandStyle);
 
 // The whole parameter text of the Java program; its first character is a space.
 std::string BuildParameterText(const std::string& gameDir, const std::string& minMemory,

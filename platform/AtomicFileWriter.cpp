@@ -1,11 +1,14 @@
+#include "platform/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/FileCalls.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
+#include "platform/WriteFaults.h"
 
 namespace platform {
 
@@ -21,12 +24,6 @@ constexpr std::string_view TemporaryEnd = ".tmp";
 
 [[noreturn]] void FailWrite(const std::string& path, int error) {
   throw std::runtime_error(WriteFailedText(path, SystemErrorText(error)));
-}
-
-// Where the folder part of path ends: just after its last separator, or 0 for a bare name.
-std::size_t NameStart(const std::string& path) {
-  const std::size_t end = path.find_last_of(FolderPartEnds);
-  return end == std::string::npos ? 0 : end + 1;
 }
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -45,9 +42,7 @@ bool IsTemporaryFileOf(std::string_view fileName, std::string_view targetName) {
   return std::all_of(digits.begin(), digits.end(), IsLowerHex);
 }
 
-bool RemoveFile(const std::string& path) { return calls::Remove(path) == 0; }
-
-void SyncFolderOf(const std::string& path) { calls::SyncFolder(path.substr(0, NameStart(path))); }
+void SyncFolderOf(const std::string& path) { calls::SyncFolder(SplitPath(path).Folder); }
 
 struct AtomicFileWriter::Impl {
   std::string Path;
@@ -80,9 +75,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, unsigned mode)
     : Impl_(std::make_unique<Impl>()) {
   Impl& file = *Impl_;
   file.Path = path;
-  const std::size_t nameStart = NameStart(path);
-  file.Folder = path.substr(0, nameStart);
-  const std::string name = path.substr(nameStart);
+  PathParts parts = SplitPath(path);
+  file.Folder = std::move(parts.Folder);
+  const std::string name = std::move(parts.Name);
   if (name.empty() || name == "." || name == "..") FailWrite(path, calls::NotAFileNameError);
 
   // The temporary file lives beside the target, so the rename never crosses file systems; its

@@ -38,10 +38,11 @@ void StartWriteback(Handle file, std::uint64_t offset, std::uint64_t length);
 // Waits until everything written to the file is on the disk.
 int Flush(Handle file);
 int Close(Handle file);
-// Puts the file at from in the place of to, replacing any file there; durable once it returns
-// where the system offers that in the call itself (Windows writes through).
+// Puts the file at from in the place of to, replacing any file there; on the disk once it
+// returns where the system offers that in the call itself (Windows writes through).
 int Replace(const std::string& from, const std::string& to);
-// Makes the names in folder durable (POSIX flushes the folder; Windows needs nothing more).
+// fsyncs folder, so that the names given in it survive a crash (POSIX; Windows needs nothing
+// more).
 // folder "" is the current folder. Its failure is not reported: the names are in place.
 void SyncFolder(const std::string& folder);
 int Remove(const std::string& path);

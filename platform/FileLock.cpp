@@ -1,10 +1,12 @@
+#include "platform/FileLock.h"
+
 #include <stdexcept>
 #include <utility>
 
 #include "platform/FileCalls.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
+#include "platform/WriteFaults.h"
 
 namespace platform {
 

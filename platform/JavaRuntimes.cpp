@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/JavaCalls.h"
 
 namespace platform {

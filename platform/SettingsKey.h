@@ -24,8 +24,8 @@ struct SettingsValue {
 
 // The launcher's own key of the per-user settings store: named values, read one at a time.
 // Windows: the registry key HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher; each change is made
-// at once, in the order the launcher makes them, as the launcher's 8-bit releases made them and
-// as the user's tools read the key. POSIX: one JSON file,
+// at once, in the order the launcher makes them, in the form the user's tools read. POSIX: one
+// JSON file,
 // $XDG_CONFIG_HOME/kestorin-launcher/settings.json; changes are collected and made permanent
 // together by Commit.
 class SettingsKey {

@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "platform/FileSystem.h"
+#include "platform/WriteFaults.h"
 
 namespace platform {
 

@@ -73,7 +73,7 @@ else
   cp "$deb" "$player/root/"
   # As a player installs it (with what it recommends); then, for this check only, an X server
   # and a tool that watches for the window.
-  if fresh_run "$player" "
+  if fresh_run "$player" bash -c "
       set -e
       apt-get update -qq
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb") >/dev/null

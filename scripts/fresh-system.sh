@@ -6,17 +6,90 @@
 #   fresh_base                 debootstrap the base system once, into the scratch folder
 #   fresh_system <name>        a new system <name> copied from the base; prints its root
 #   fresh_tree <root>          the committed tree (git archive HEAD) in <root>/root/kestorin
-#   fresh_run <root> <cmd...>  run <cmd> in <root>, in /root/kestorin, as a new root login
+#   fresh_run <root> <command> [<argument>...]
+#                              run the command with its arguments, each as it is, in <root>,
+#                              in /root/kestorin, as a new root login
 #
 # Each command inside runs in namespaces of its own (mount and process): its mounts, and every
 # process it leaves behind (servers, Wine), end with it, even when the script itself is killed.
 # Downloaded packages stay in $fresh_cache on the host (debootstrap's and apt's), so a second
 # run downloads only what is new.
+#
+# The packages come from where this machine's own apt takes Debian 12's: the archive and the
+# security archive that its sources name (/etc/apt/sources.list, /etc/apt/sources.list.d),
+# through its apt proxy if it has one, so that a machine behind a local mirror or a proxy works
+# as it is. KV_FRESH_MIRROR names another archive. A machine whose sources name none for
+# Debian 12 gets Debian's own.
 
 fresh_suite=bookworm
-fresh_mirror=${KV_FRESH_MIRROR:-http://deb.debian.org/debian}
+
+# The URIs of the archive and of the security archive that the apt sources of folder (an
+# /etc/apt) name for suite, on one line, "-" for one that none names:
+#   fresh_apt_sources /etc/apt bookworm   ->   http://deb.debian.org/debian http://...security
+# Both formats count: one-line entries in sources.list and sources.list.d/*.list, deb822 stanzas
+# in sources.list.d/*.sources; only "deb" entries, and none that is switched off (Enabled: no).
+# The archive is the first source of the suite or its updates, the security archive the first
+# of suite-security.
+fresh_apt_sources() {
+  local folder=$1 suite=$2 files=() file
+  for file in "$folder/sources.list" "$folder"/sources.list.d/*.list \
+    "$folder"/sources.list.d/*.sources; do
+    [ -f "$file" ] && files+=("$file")
+  done
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "- -"
+    return 0
+  fi
+  awk -v suite="$suite" '
+    function take(uri, suites,   count, names, i) {
+      count = split(suites, names, /[ \t]+/)
+      for (i = 1; i <= count; i++) {
+        if ((names[i] == suite || names[i] == suite "-updates") && archive == "") archive = uri
+        if (names[i] == suite "-security" && security == "") security = uri
+      }
+    }
+    function end_stanza(   first) {
+      if (types ~ /(^|[ \t])deb([ \t]|$)/ && tolower(enabled) != "no" && uris != "") {
+        split(uris, first, /[ \t]+/)
+        take(first[1], suites)
+      }
+      types = ""; uris = ""; suites = ""; enabled = ""
+    }
+    FNR == 1 { end_stanza() }
+    /^[ \t]*#/ { next }
+    FILENAME ~ /\.sources$/ {
+      if ($0 ~ /^[ \t]*$/) { end_stanza(); next }
+      field = tolower($0); sub(/:.*/, "", field)
+      value = $0; sub(/^[^:]*:[ \t]*/, "", value); sub(/[ \t]+$/, "", value)
+      if (field == "types") types = value
+      else if (field == "uris") uris = value
+      else if (field == "suites") suites = value
+      else if (field == "enabled") enabled = value
+      next
+    }
+    $1 == "deb" {
+      line = $0; sub(/\[[^]]*\]/, "", line)
+      if (split(line, word, /[ \t]+/) >= 3) take(word[2], word[3])
+    }
+    END {
+      end_stanza()
+      print (archive == "" ? "-" : archive), (security == "" ? "-" : security)
+    }
+  ' "${files[@]}"
+}
+
+read -r fresh_mirror fresh_security < <(fresh_apt_sources /etc/apt "$fresh_suite")
+[ "$fresh_mirror" != - ] || fresh_mirror=http://deb.debian.org/debian
+[ "$fresh_security" != - ] || fresh_security=http://deb.debian.org/debian-security
+fresh_mirror=${KV_FRESH_MIRROR:-$fresh_mirror}
+fresh_proxy=
+if command -v apt-config >/dev/null; then
+  eval "$(apt-config shell fresh_proxy Acquire::http::Proxy)"
+fi
 fresh_cache=${KV_FRESH_CACHE:-/var/cache/kestorin-fresh}
 fresh_scratch=
+# The ids of the commands running in the systems, and only while they run: once a command has
+# ended, the system may give its id to any other process.
 fresh_runs=()
 fresh_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -28,6 +101,7 @@ fresh_close() {
   for pid in "${fresh_runs[@]}"; do
     { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null || true
   done
+  fresh_runs=()
   for pid in /proc/[0-9]*; do
     case "$(readlink "$pid/root" 2>/dev/null)" in
       "$fresh_scratch"/*) kill -KILL "${pid#/proc/}" 2>/dev/null || true ;;
@@ -59,18 +133,20 @@ fresh_open() {
 
 fresh_base() {
   local base=$fresh_scratch/base
-  timeout 900 debootstrap --variant=minbase --cache-dir="$fresh_cache/debootstrap" "$fresh_suite" "$base" \
-    "$fresh_mirror" >"$fresh_scratch/debootstrap.log" 2>&1 || {
+  # debootstrap fetches with wget, which takes the proxy from the environment.
+  http_proxy=${http_proxy:-$fresh_proxy} timeout 900 debootstrap --variant=minbase \
+    --cache-dir="$fresh_cache/debootstrap" "$fresh_suite" "$base" "$fresh_mirror" \
+    >"$fresh_scratch/debootstrap.log" 2>&1 || {
     echo "fresh-system: debootstrap failed: $(grep -m 1 '^E:' "$fresh_scratch/debootstrap.log" ||
       tail -n 1 "$fresh_scratch/debootstrap.log")" >&2
     return 1
   }
   # The sources of an installed Debian 12: the release, its updates and its security fixes.
-  cat >"$base/etc/apt/sources.list" <<EOF
-deb $fresh_mirror $fresh_suite main
-deb $fresh_mirror $fresh_suite-updates main
-deb http://deb.debian.org/debian-security $fresh_suite-security main
-EOF
+  printf 'deb %s %s main\n' "$fresh_mirror" "$fresh_suite" "$fresh_mirror" "$fresh_suite-updates" \
+    "$fresh_security" "$fresh_suite-security" >"$base/etc/apt/sources.list"
+  if [ -n "$fresh_proxy" ]; then
+    printf 'Acquire::http::Proxy "%s";\n' "$fresh_proxy" >"$base/etc/apt/apt.conf.d/01proxy"
+  fi
   cp /etc/resolv.conf "$base/etc/resolv.conf"
 }
 
@@ -86,12 +162,13 @@ fresh_tree() {
 }
 
 fresh_run() {
-  local root=$1
+  local root=$1 run status=0
   shift
   # Inside a mount namespace of its own the system gets /proc, /sys, the host's /dev and the
   # package cache; they vanish with the namespace. --kill-child takes the namespace's first
   # process, and so every process in it, down with this one. It runs in the background so that
-  # a signal to this script is handled at once, not once the command has ended.
+  # a signal to this script is handled at once, not once the command has ended. The command
+  # goes through as a list, never as a text to split again.
   unshare --mount --pid --fork --kill-child --propagation private -- bash -c '
     set -e
     root=$1 cache=$2
@@ -103,8 +180,20 @@ fresh_run() {
     mkdir -p "$root/var/cache/apt/archives/partial"
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      bash -c "cd /root/kestorin 2>/dev/null || cd /root; $*"
+      bash -c "cd /root/kestorin 2>/dev/null || cd /root; exec \"\$@\"" fresh-command "$@"
   ' fresh-run "$root" "$fresh_cache/apt" "$@" &
-  fresh_runs+=($!)
-  wait $!
+  run=$!
+  fresh_runs+=("$run")
+  wait "$run" || status=$?
+  fresh_ended "$run"
+  return "$status"
+}
+
+# Forgets the id of a command that has ended.
+fresh_ended() {
+  local kept=() id
+  for id in "${fresh_runs[@]}"; do
+    [ "$id" = "$1" ] || kept+=("$id")
+  done
+  fresh_runs=("${kept[@]}")
 }

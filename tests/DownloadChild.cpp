@@ -24,9 +24,7 @@ class PrintedWindow : public DownloadWindow {
     std::printf("box: %s\n", text.c_str());
     std::fflush(stdout);
   }
-  void SetOuterHeight(int) override {}
-  void ShowLog() override {}
-  void EnableDownloadButton() override {}
+  void DownloadEnded(DownloadEnd) override {}
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "anim/HandOff.h"
+#include "thread/HandOff.h"
 
 // The calling thread plays the UI thread of the hand-off without any toolkit: workers' steps
 // run when it calls RunPendingOrWait(). Installed for the whole process while it lives.

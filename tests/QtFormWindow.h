@@ -2,11 +2,28 @@
 
 // The Qt window and its form, as the program makes them, for tests that drive the whole window.
 
+#include <functional>
+#include <string>
+
 #include "app/TForm1.h"
 #include "app/qt/QtFormView.h"
 
+// The Qt window whose message boxes go to OnMessage, while it is set, instead of the screen.
+class HookedQtFormView : public QtFormView {
+ public:
+  std::function<void(const std::string& text, const std::string& caption, MessageIcon icon)>
+      OnMessage;
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    if (OnMessage)
+      OnMessage(text, caption, icon);
+    else
+      QtFormView::ShowMessage(text, caption, icon);
+  }
+};
+
 struct QtFormWindow {
-  QtFormView View;
+  HookedQtFormView View;
   TForm1 Form{View};
   QtFormWindow() {
     Form1 = &Form;

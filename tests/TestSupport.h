@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/WriteFaults.h"
 
 namespace testsupport {
 

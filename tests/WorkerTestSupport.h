@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "anim/HandOff.h"
-#include "anim/TThread.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
 
 namespace workertest {
 

@@ -15,9 +15,10 @@
 #include "anim/AnimatedWindow.h"
 #include "anim/Bounce.h"
 #include "anim/Collapse.h"
-#include "anim/HandOff.h"
+#include "anim/CollapseThread.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ class FakeWindow : public AnimatedWindow {
     }
     Events.push_back("H" + std::to_string(height));
   }
-  void ShowLog() override { Events.push_back("log"); }
-  void EnableDownloadButton() override { Events.push_back("enable"); }
+  void BounceEnded() override { Events.push_back("log"); }
+  void CollapseEnded() override { Events.push_back("enable"); }
 
   std::vector<std::string> Events;
   // The number of the SetOuterHeight call that fails, or 0.
@@ -185,11 +186,29 @@ TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
   int ticks = 0;
   RunCollapse(collapseHeight, [&] {
     ++ticks;
-    ApplyCollapseHeight(window, collapseHeight);
+    CollapseStep(window, collapseHeight);
   });
   EXPECT_EQ(ticks, CollapseTicks);
   EXPECT_EQ(collapseHeight, CollapseEndHeight);
   EXPECT_EQ(window.Events, ExpectedCollapse());
+}
+
+TEST_F(WorkerAnimationTest, CollapseThroughAWorkersHandOff) {
+  FakeWindow window;
+  TThread::Create<CollapseThread>(true, TThreadPriority::Lower, window);
+  ASSERT_TRUE(RunUiUntilWorkersEnd());
+  EXPECT_EQ(window.Events, ExpectedCollapse());
+}
+
+TEST_F(WorkerAnimationTest, BounceAndCollapseTogetherEnableTheButtonOnceAndShowTheLogOnce) {
+  FakeWindow window;
+  TThread::Create<CollapseThread>(true, TThreadPriority::Lower, window);
+  TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
+  ASSERT_TRUE(RunUiUntilWorkersEnd());
+
+  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "enable"), 1);
+  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "log"), 1);
+  EXPECT_EQ(window.Events.size(), static_cast<std::size_t>(BounceTicks + 1 + CollapseTicks + 1));
 }
 
 }  // namespace

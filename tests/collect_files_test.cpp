@@ -5,29 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/DirectoryListing.h"
+#include "tests/CollectFilesFixture.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
 using namespace testsupport;
-using Paths = std::vector<std::string>;
+using collectfiles::Paths;
 
 // Writes a file at folder text + relative ("/" between names).
 void Put(const std::string& folder, const std::string& relative) {
   WriteFile(PathOf(folder + Native(relative)));
 }
 
-class CollectFilesTest : public ::testing::Test {
- protected:
-  ScratchFolder Scratch;
-  std::string Top = Scratch / "libraries/";
-
-  Paths Collect(const std::string& folder, const std::string& mask = "*.jar") {
-    Paths list;
-    CollectFiles(folder, mask, list);
-    return list;
-  }
-};
+class CollectFilesTest : public collectfiles::Fixture {};
 
 TEST_F(CollectFilesTest, DeepestFolderFirstThenOwnFiles) {
   Put(Top, "one.jar");

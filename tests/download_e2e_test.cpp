@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/QtHandOff.h"
-#include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
@@ -30,6 +28,8 @@
 #include "download/Manifest.h"
 #include "tests/NginxMirror.h"
 #include "tests/QtFormWindow.h"
+#include "thread/QtHandOff.h"
+#include "thread/TThread.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -76,22 +76,22 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   auto window = std::make_unique<QtFormWindow>();
   auto* button = window->Get<QPushButton>(ControlId::Button1);
   auto* log = window->Get<QPlainTextEdit>(ControlId::Memo1);
-  QtFormView::SetMessageBoxHook(
-      [&](const std::string& text, const std::string& caption, MessageIcon icon) {
-        boxes.push_back({text, caption, icon, button->isEnabled()});
-        // The user closes the completion box once the window has grown (the log shows at the
-        // end of the bounce); otherwise whichever animation ended last would set the height.
-        // A modal loop of its own, as the real box runs: steps that arrive while it is open
-        // are delivered by it (a bare processEvents() inside a step would not deliver them).
-        const auto patience = std::chrono::steady_clock::now() + 30s;
-        QEventLoop userReads;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-          if (!log->isHidden() || std::chrono::steady_clock::now() > patience) userReads.quit();
-        });
-        poll.start(10);
-        userReads.exec();
-      });
+  window->View.OnMessage = [&](const std::string& text, const std::string& caption,
+                               MessageIcon icon) {
+    boxes.push_back({text, caption, icon, button->isEnabled()});
+    // The user closes the completion box once the window has grown (the log shows at the
+    // end of the bounce); otherwise whichever animation ended last would set the height.
+    // A modal loop of its own, as the real box runs: steps that arrive while it is open
+    // are delivered by it (a bare processEvents() inside a step would not deliver them).
+    const auto patience = std::chrono::steady_clock::now() + 30s;
+    QEventLoop userReads;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!log->isHidden() || std::chrono::steady_clock::now() > patience) userReads.quit();
+    });
+    poll.start(10);
+    userReads.exec();
+  };
   InstallUiHandOff();
   window->Form.FormCreate();
   ASSERT_TRUE(boxes.empty()) << boxes[0].Text;
@@ -145,7 +145,6 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   EXPECT_TRUE(log->isVisible());
 
   EXPECT_TRUE(ShutDownHandOff(3s));
-  QtFormView::SetMessageBoxHook(nullptr);
   window.reset();
   nginx.reset();
   fs::remove_all(root);

@@ -24,21 +24,22 @@
 #include <thread>
 #include <vector>
 
-#include "anim/HandOff.h"
-#include "anim/TFormThread.h"
+#include "download/CommitQueue.h"
 #include "download/DownloadTexts.h"
 #include "download/FileCheck.h"
-#include "download/FileSaver.h"
 #include "download/HttpUrl.h"
 #include "download/Manifest.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileLock.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
+#include "platform/WriteFaults.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
+#include "thread/HandOff.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -63,13 +64,10 @@ class FakeWindow : public DownloadWindow {
   std::vector<int> Bars;                  // every position the bar was set to
   std::string Counter{EmptyCounterText};  // the window's text at creation
   std::vector<Box> Boxes;
-  std::vector<int> Heights;
-  std::vector<std::string> Events;  // "log", "box", "height", "enable" in call order
-  bool ButtonEnabled = false;       // the click disabled it
+  std::vector<std::string> Events;   // "log", "box", "ended" in call order
+  std::optional<DownloadEnd> Ended;  // how the run said it ended
   std::function<void()> WhileBoxIsOpen;
   std::function<void(const std::string&)> OnLogLine;  // while the worker waits
-  bool BounceRuns = false;  // the bounce runs beside the download, as after a click
-  int LogsShown = 0;
 
   void AppendLogLine(const std::string& line) override {
     Log.push_back(line);
@@ -83,18 +81,10 @@ class FakeWindow : public DownloadWindow {
     Events.push_back("box");
     if (WhileBoxIsOpen) WhileBoxIsOpen();
   }
-  void SetOuterHeight(int height) override {
-    Heights.push_back(height);
-    Events.push_back("height");
-  }
-  void ShowLog() override {
-    if (!BounceRuns) ADD_FAILURE() << "the download never shows the log itself";
-    ++LogsShown;
-    Events.push_back("log");
-  }
-  void EnableDownloadButton() override {
-    ButtonEnabled = true;
-    Events.push_back("enable:" + std::to_string(Heights.size()));
+  void DownloadEnded(DownloadEnd end) override {
+    if (Ended) ADD_FAILURE() << "a run ends once";
+    Ended = end;
+    Events.push_back("ended");
   }
 };
 
@@ -213,7 +203,6 @@ class Download : public ::testing::Test {
     PlainUiThread ui;
     auto* worker =
         TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, std::move(job));
-    if (Window.BounceRuns) TThread::Create<TFormThread>(true, TThreadPriority::Higher, Window);
     const auto closeDeadline = std::chrono::steady_clock::now() + 30s;
     while (TThread::RunningCount() > 0) {
       if (closeAfterLines > 0 && static_cast<int>(Window.Log.size()) >= closeAfterLines &&
@@ -250,8 +239,8 @@ class Download : public ::testing::Test {
     EXPECT_NE(box.Text.find(reasonPart), std::string::npos) << box.Text;
     EXPECT_EQ(box.Caption, platform::ErrorCaption);
     EXPECT_EQ(box.Icon, MessageIcon::Error);
-    EXPECT_TRUE(Window.ButtonEnabled);
-    EXPECT_TRUE(Window.Heights.empty()) << "no collapse after a failure";
+    // A failed run: the window does not collapse, and the button comes back.
+    EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
     if (failed == 0) {
       EXPECT_TRUE(Window.Bars.empty());
       EXPECT_EQ(Window.Counter, EmptyCounterText);
@@ -273,7 +262,7 @@ class Download : public ::testing::Test {
     for (int i = 0; i < failed; ++i) fetchedBefore += IsUnpacked(i) ? 0 : 1;
     if (fetchedAhead) {
       EXPECT_GE(requests, std::min(fetchedBefore + 1, FetchedCount()));
-      EXPECT_LE(requests, fetchedBefore + 1 + static_cast<int>(FileSaver::MostWaiting));
+      EXPECT_LE(requests, fetchedBefore + 1 + static_cast<int>(CommitQueue::MostWaiting));
     } else {
       EXPECT_EQ(requests, fetchedBefore + (fetched ? 1 : 0));
     }
@@ -361,7 +350,7 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   EXPECT_EQ(FilesBelow(GameDir), expected);
 
   // On the wire: 19 requests on one connection to the file server, then (Windows) 9 on a new
-  // one to the natives server, each exactly as the old client sent it. Linux asks the natives
+  // one to the natives server, each exactly as the launcher sends it. Linux asks the natives
   // server for nothing.
   const auto files = Files.Requests();
   const auto natives = Natives.Requests();
@@ -385,8 +374,8 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
     }
   }
 
-  // In the window: a line per file, the bar through the table, the counter, then the box,
-  // then the collapse from 584 down to 406 with the button enabled just before the last height.
+  // In the window: a line per file, the bar through the table, the counter, then the box, then
+  // the report that the run has completed (on which the form collapses the window).
   ASSERT_EQ(Window.Log.size(), static_cast<std::size_t>(GameFilesCount));
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(Window.Log[i], LineOf(i));
   EXPECT_EQ(Window.Log[0], LogLinePrefix + std::string("argo-2.25_fixed.jar"));
@@ -399,16 +388,11 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   EXPECT_EQ(Window.Boxes[0].Text, DoneText);
   EXPECT_EQ(Window.Boxes[0].Caption, DoneCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Information);
-  ASSERT_EQ(Window.Heights.size(), 179u);
-  for (std::size_t i = 0; i < Window.Heights.size(); ++i)
-    EXPECT_EQ(Window.Heights[i], 584 - static_cast<int>(i));
   std::vector<std::string> expectedEvents(GameFilesCount, "log");
   expectedEvents.push_back("box");
-  for (int i = 0; i < 179; ++i) {
-    if (i == 178) expectedEvents.push_back("enable:178");
-    expectedEvents.push_back("height");
-  }
+  expectedEvents.push_back("ended");
   EXPECT_EQ(Window.Events, expectedEvents);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Completed);
 }
 
 TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
@@ -602,7 +586,7 @@ TEST_F(Download, AFileThatCannotBeWrittenEndsTheRunAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(Window.Boxes[0].Text.starts_with(FailedTextPrefix + std::string("guava-14.0.jar\n")))
       << Window.Boxes[0].Text;
   EXPECT_EQ(Window.Log.size(), 2u);
-  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
   EXPECT_EQ(FilesBelow(Path(2).parent_path()), std::set<std::string>{});
   EXPECT_TRUE(fs::is_directory(Path(2) / "in the way"));
 }
@@ -635,7 +619,7 @@ TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAn
                 platform::WriteFailedText(lock, platform::SystemErrorText(FolderInTheWay)));
   EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
-  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
   EXPECT_TRUE(Window.Log.empty());
   EXPECT_EQ(Window.Counter, EmptyCounterText);
   EXPECT_TRUE(Files.Requests().empty());
@@ -702,27 +686,6 @@ TEST_F(Download, AJobMadeWithoutSettingsAsksTheBuildsServerWhateverOtherSettings
   EXPECT_TRUE(Natives.Requests().empty());
 }
 
-TEST_F(Download, ACompleteRunBesideTheBounceGivesTheWindowBothMotionsTheButtonOnceAndTheLogOnce) {
-  Window.BounceRuns = true;
-  Run("1.6.2");
-  ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, DoneText);
-  EXPECT_EQ(Window.Heights.size(), 506u + 179u);
-  EXPECT_EQ(Window.LogsShown, 1);
-  EXPECT_EQ(std::count_if(Window.Events.begin(), Window.Events.end(),
-                          [](const std::string& event) { return event.starts_with("enable"); }),
-            1);
-  // The collapse's heights come after the box, every one in its order, whatever bounce heights
-  // come between them.
-  const auto box = std::find(Window.Events.begin(), Window.Events.end(), "box");
-  const std::size_t heightsBeforeTheBox =
-      static_cast<std::size_t>(std::count(Window.Events.begin(), box, "height"));
-  int next = 584;
-  for (std::size_t i = heightsBeforeTheBox; i < Window.Heights.size() && next >= 406; ++i)
-    if (Window.Heights[i] == next) --next;
-  EXPECT_EQ(next, 405) << "the collapse stopped short of " << next;
-}
-
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   // Half of entry 3 comes, then the server goes silent, for longer than anybody would wait.
   FilesScript = [this](const RecordedRequest& r) {
@@ -739,7 +702,7 @@ TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
   EXPECT_LT(EndedAt - ClosedAt, 3s);
   EXPECT_EQ(Window.Log.size(), 3u);
   EXPECT_TRUE(Window.Boxes.empty());
-  EXPECT_FALSE(Window.ButtonEnabled);
+  EXPECT_FALSE(Window.Ended);
   // No half file, and no temporary file of one.
   std::set<std::string> expected;
   for (int i = 0; i < 3; ++i) expected.insert(fs::relative(Path(i), GameDir).string());
@@ -797,7 +760,7 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSaveOnceEveryFlushIsDon
   ExpectEndedAt(row.Index, platform::WriteFailedText(testsupport::TextOf(Path(row.Index)), ""),
                 "1.6.2", fetched, /*fetchedAhead=*/fetched && faults.FlushFailsFor.has_value());
   ASSERT_FALSE(Window.Events.empty());
-  EXPECT_EQ(Window.Events.back(), "enable:0");
+  EXPECT_EQ(Window.Events.back(), "ended");
 }
 
 namespace {
@@ -1208,7 +1171,7 @@ TEST_F(DownloadInterrupted, ASecondRunWhileTheFirstHoldsTheGameFolderGetsTheBoxA
   EXPECT_EQ(Window.Boxes[0].Text, AlreadyDownloadingText);
   EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
   EXPECT_EQ(Window.Boxes[0].Icon, MessageIcon::Error);
-  EXPECT_TRUE(Window.ButtonEnabled);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
   EXPECT_TRUE(Window.Log.empty());
   EXPECT_EQ(Window.Counter, EmptyCounterText);
   // The first run's files are where it left them: its temporary file (which it may still be

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "launch/LaunchCommand.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/TestSupport.h"

@@ -2,7 +2,11 @@
 // through it) and the names of its temporary files, reading a file whole or in pieces, lock
 // files, and folder creation.
 
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileLock.h"
+#include "platform/FileReader.h"
+#include "platform/Folders.h"
+#include "platform/WriteFaults.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/TThread.h"
 #include "app/core/AppTexts.h"
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
@@ -26,6 +25,7 @@
 #include "tests/ScriptedHttpServer.h"
 #include "tests/StoreFixture.h"
 #include "tests/TestSupport.h"
+#include "thread/TThread.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -341,7 +341,7 @@ TEST_F(FormTest, WorkersChangeTheWindowThroughTheView) {
   EXPECT_EQ(View.Of(ProgressBar1).Position, 4);
   EXPECT_EQ(Shown(Label8), "(2/28)");
   EXPECT_FALSE(View.Of(Memo1).Visible);
-  Form.ShowLog();
+  Form.BounceEnded();
   EXPECT_TRUE(View.Of(Memo1).Visible);
 }
 
@@ -404,6 +404,39 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   EXPECT_EQ(view.Changes[1].Heights, 506u);
   EXPECT_EQ(view.Changes[1].LogsShown, 1);
   GameDir.clear();
+}
+
+// How the run's end, as the download worker reports it in its last step, reaches the window: a
+// completed run collapses it, 584 down to 406, and the button comes back in the collapse's last
+// tick, just before the compact height; a failed run leaves the height and gives the button
+// back at once. No bounce runs here.
+TEST(FormDownloadTest, TheRunsEndCollapsesACompletedRunAndGivesTheButtonBackWhenAllHaveEnded) {
+  struct Row {
+    DownloadEnd End;
+    std::size_t Heights;  // 584 down, one pixel a tick
+    std::size_t HeightsAtEnable;
+  };
+  for (const Row& row : {Row{DownloadEnd::Completed, 179, 178}, Row{DownloadEnd::Failed, 0, 0}}) {
+    SCOPED_TRACE(row.End == DownloadEnd::Completed ? "completed" : "failed");
+    TimedView view;
+    TForm1 form(view);
+    view.SetEnabled(Button1, false);  // as the click left it
+    {
+      PlainUiThread ui;
+      form.DownloadEnded(row.End);  // on the UI thread, as the worker's last step
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        ui.RunPendingOrWait(10ms);
+      ASSERT_EQ(TThread::RunningCount(), 0);
+    }
+    std::vector<int> heights;
+    for (int height = 584; heights.size() < row.Heights; --height) heights.push_back(height);
+    EXPECT_EQ(view.Heights, heights);
+    ASSERT_EQ(view.Changes.size(), 2u);
+    EXPECT_TRUE(view.Changes[1].Enabled);
+    EXPECT_EQ(view.Changes[1].Heights, row.HeightsAtEnable);
+    EXPECT_TRUE(view.Boxes.empty());
+  }
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "anim/QtHandOff.h"
-#include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
@@ -30,6 +28,8 @@
 #include "tests/QtFormWindow.h"
 #include "tests/TestSupport.h"
 #include "tests/posix/VirtualDisplay.h"
+#include "thread/QtHandOff.h"
+#include "thread/TThread.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -130,10 +130,11 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
                              "\"GameFilesBaseUrl\": \"" + nginx->GameFilesBaseUrl() + "\", " +
                              "\"NativesBaseUrl\": \"" + nginx->NativesBaseUrl() + "\"}");
   Strings boxes;
-  QtFormView::SetMessageBoxHook(
-      [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); });
   InstallUiHandOff();
   auto window = std::make_unique<QtFormWindow>();
+  window->View.OnMessage = [&](const std::string& text, const std::string&, MessageIcon) {
+    boxes.push_back(text);
+  };
   window->Form.FormCreate();
   ASSERT_EQ(boxes, Strings{});
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), Version);
@@ -187,7 +188,6 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   }
 
   EXPECT_TRUE(ShutDownHandOff(3s));
-  QtFormView::SetMessageBoxHook(nullptr);
   window.reset();
   nginx.reset();
   GameFileChecks = publishedChecks;

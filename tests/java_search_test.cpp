@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/LaunchCommand.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/JavaRuntimes.h"
 #include "tests/TestSupport.h"
 

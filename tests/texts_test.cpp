@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "anim/AnimTexts.h"
 #include "app/core/AppTexts.h"
 #include "download/DownloadTexts.h"
 #include "launch/LaunchTexts.h"
 #include "platform/PlatformTexts.h"
+#include "thread/ThreadTexts.h"
 
 namespace {
 

@@ -24,17 +24,18 @@
 #include <vector>
 
 #include "anim/AnimatedWindow.h"
-#include "anim/HandOff.h"
-#include "anim/QtHandOff.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
 #include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
+#include "tests/QtFormWindow.h"
 #include "tests/WorkerTestSupport.h"
+#include "thread/HandOff.h"
+#include "thread/QtHandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ class FakeWindow : public AnimatedWindow {
     EXPECT_FALSE(Gone);
     Heights.push_back(height);
   }
-  void ShowLog() override {
+  void BounceEnded() override {
     EXPECT_FALSE(Gone);
     ++LogsShown;
   }
-  void EnableDownloadButton() override { EXPECT_FALSE(Gone); }
+  void CollapseEnded() override { EXPECT_FALSE(Gone); }
 
   std::vector<int> Heights;
   int LogsShown = 0;
@@ -174,11 +175,11 @@ TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
   GameDir = (home / ".minecraft").string();
-  // The download's own report of the failed file is not what this test is about.
-  QtFormView::SetMessageBoxHook([](const std::string&, const std::string&, MessageIcon) {});
   InstallUiHandOff();
 
-  auto* view = new QtFormView;
+  auto* view = new HookedQtFormView;
+  // The download's own report of the failed file is not what this test is about.
+  view->OnMessage = [](const std::string&, const std::string&, MessageIcon) {};
   auto* form = new TForm1(*view);
   // Nothing listens there: the download ends at its first file and the bounce goes on alone.
   form->Downloads.GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
@@ -204,7 +205,6 @@ TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   EXPECT_EQ(view->height(), heightAtClose);
   EXPECT_TRUE(view->Control(ControlId::Memo1)->isHidden());
 
-  QtFormView::SetMessageBoxHook(nullptr);
   delete form;
   delete view;
   Form1 = nullptr;

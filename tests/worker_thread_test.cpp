@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "anim/HandOff.h"
-#include "anim/TThread.h"
 #include "tests/WorkerTestSupport.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 

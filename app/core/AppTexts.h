@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts of the window and its handlers, in the window's language; app/core/AppTexts.cpp
-// holds their words. The two settings messages keep the words the launcher has always shown,
-// which players and their guides quote. The caption of a refusal is the one every layer shows,
+// holds their words. The two settings messages are in English, word for word as players and
+// their guides quote them. The caption of a refusal is the one every layer shows,
 // platform::ErrorCaption.
 
 #include <string>

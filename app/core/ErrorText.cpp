@@ -1,14 +1,10 @@
 #include "app/core/ErrorText.h"
 
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 
 namespace {
 
 constexpr char SentenceEnd = '.';
-
-bool IsFolderSeparator(char c) {
-  return platform::FolderPartEnds.find(c) != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -20,11 +16,7 @@ std::string ErrorReportText(const std::string& message) {
 }
 
 std::string ProgramTitle(const std::string& executablePath) {
-  std::string::size_type nameStart = 0;
-  for (std::string::size_type i = 0; i < executablePath.size(); ++i) {
-    if (IsFolderSeparator(executablePath[i])) nameStart = i + 1;
-  }
-  std::string title = executablePath.substr(nameStart);
+  std::string title = platform::SplitPath(executablePath).Name;
   if (const auto dot = title.find(SentenceEnd); dot != std::string::npos) title.resize(dot);
   // The first letter stays as it is. std::tolower follows the C locale; only plain ASCII
   // letters are meant.

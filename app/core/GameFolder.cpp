@@ -1,27 +1,27 @@
 #include "app/core/GameFolder.h"
 
+#include "game/GameFolderLayout.h"
 #include "platform/DirectoryListing.h"
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/SpecialFolders.h"
 
 std::string GameDir;
 
 namespace {
 constexpr const char* GameFolderName = ".minecraft";
-constexpr const char* VersionsFolderName = "versions";
 }  // namespace
 
 std::string FindGameDir() {
   std::string folder = platform::GetSpecialFolder(platform::SpecialFolder::AppData);
-  // An unknown folder leaves "/.minecraft", at the root, as the game has always had it; the
-  // root itself must not double the separator.
+  // An unknown folder leaves "/.minecraft", at the root, never a folder relative to wherever
+  // the launcher was started; the root itself must not double the separator.
   while (!folder.empty() && folder.back() == platform::PathSeparator) folder.pop_back();
   return folder + platform::PathSeparator + GameFolderName;
 }
 
 std::vector<std::string> ListInstalledVersions(const std::string& gameDir) {
   std::vector<std::string> versions;
-  platform::DirectoryListing listing(gameDir + platform::PathSeparator + VersionsFolderName);
+  platform::DirectoryListing listing(VersionsFolder(gameDir));
   platform::DirEntry entry;
   // Plain files count too: whatever is in the folder and not hidden is offered as a version.
   while (listing.Next(entry))

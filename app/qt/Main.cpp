@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "anim/QtHandOff.h"
 #include "app/TForm1.h"
 #include "app/qt/QtFormView.h"
+#include "thread/QtHandOff.h"
 
 namespace {
 
@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   auto* view = new QtFormView;
   Form1 = new TForm1(*view);
   view->OnClick = [](ControlId control) { Form1->Click(control); };
+  // Once the window is going, no worker may touch it: their hand-offs end them instead.
+  view->OnClosed = [] { CloseHandOff(); };
   // Errors of window creation are reported before the window shows; it shows all the same.
   Form1->RunHandler([] { Form1->FormCreate(); });
   view->show();

@@ -1,6 +1,7 @@
 #include "app/qt/QtFormView.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <utility>
 
 #include "app/core/AppTexts.h"
 
@@ -43,15 +43,6 @@ const char* const WineTahomaBold = "/usr/share/wine/fonts/tahomabd.ttf";
 
 bool LoadFont(const char* file) {
   return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
-}
-
-// Controls that lie below the compact window come into view only when a download makes it
-// taller; they are made when first needed, after the window has appeared.
-bool BelowTheWindow(const ControlSpec& entry) { return entry.Top >= DesignClientHeight; }
-
-QtFormView::MessageBoxHook& Hook() {
-  static QtFormView::MessageBoxHook hook;
-  return hook;
 }
 
 QString FromUtf8(std::string_view utf8) {
@@ -151,8 +142,7 @@ QtFormView::QtFormView(QWidget* parent)
   setWindowIcon(ProgramIcon());
   setFont(DesignFont());
 
-  for (const ControlSpec& entry : FormControls)
-    if (!BelowTheWindow(entry)) CreateControl(entry);
+  for (const ControlSpec& entry : FormControls) CreateControl(entry);
   SetTabOrder();
   setFixedSize(DesignClientWidth, DesignClientHeight);
 }
@@ -189,13 +179,17 @@ void QtFormView::CreateControl(const ControlSpec& entry) {
       control = box;
       break;
     }
-    case ControlKind::PushButton:
-      control = new WrappingButton(text, this);
+    case ControlKind::PushButton: {
+      auto* button = new WrappingButton(text, this);
+      ConnectClick(button, entry.Id);
+      control = button;
       break;
+    }
     case ControlKind::PictureButton: {
       auto* button = new QPushButton(this);
       button->setIcon(QIcon(LaunchPicture()));
       button->setIconSize(QSize(PictureSize, PictureSize));
+      ConnectClick(button, entry.Id);
       control = button;
       break;
     }
@@ -242,16 +236,13 @@ void QtFormView::CreateControl(const ControlSpec& entry) {
     control->resize(control->sizeHint().width(), entry.Height);
   }
   if (entry.HiddenAtStart) control->hide();
-  if (auto* button = qobject_cast<QAbstractButton*>(control);
-      button && entry.Kind != ControlKind::RadioButton) {
-    const ControlId id = entry.Id;
-    connect(button, &QAbstractButton::clicked, this, [this, id] {
-      if (OnClick) OnClick(id);
-    });
-  }
   Controls_[static_cast<std::size_t>(entry.Id)] = control;
-  // A child made after its window has appeared is hidden until told otherwise.
-  if (isVisible() && !entry.HiddenAtStart) control->show();
+}
+
+void QtFormView::ConnectClick(QAbstractButton* button, ControlId id) {
+  connect(button, &QAbstractButton::clicked, this, [this, id] {
+    if (OnClick) OnClick(id);
+  });
 }
 
 void QtFormView::SetTabOrder() {
@@ -268,53 +259,72 @@ void QtFormView::SetTabOrder() {
   }
 }
 
-QWidget* QtFormView::Control(ControlId id) const {
-  QWidget* control = Controls_[static_cast<std::size_t>(id)];
-  if (control) return control;
-  // Made on first use; to the form the view is the same window either way.
-  auto* self = const_cast<QtFormView*>(this);
-  self->CreateControl(ControlOf(id));
-  self->SetTabOrder();
-  return Controls_[static_cast<std::size_t>(id)];
-}
+QWidget* QtFormView::Control(ControlId id) const { return Controls_[static_cast<std::size_t>(id)]; }
+
+// Each control is the widget its kind makes (CreateControl), so the calls below pick their
+// behaviour by the kind in the layout table.
 
 std::string QtFormView::Text(ControlId control) const {
   QWidget* widget = Control(control);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-  if (auto* box = qobject_cast<QComboBox*>(widget)) return box->currentText().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
-  if (auto* log = qobject_cast<QPlainTextEdit*>(widget)) return log->toPlainText().toStdString();
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+  switch (ControlOf(control).Kind) {
+    case ControlKind::Label:
+      return static_cast<QLabel*>(widget)->text().toStdString();
+    case ControlKind::Edit:
+      return static_cast<QLineEdit*>(widget)->text().toStdString();
+    case ControlKind::VersionBox:
+      return static_cast<QComboBox*>(widget)->currentText().toStdString();
+    case ControlKind::Log:
+      return static_cast<QPlainTextEdit*>(widget)->toPlainText().toStdString();
+    case ControlKind::PushButton:
+    case ControlKind::PictureButton:
+    case ControlKind::RadioButton:
+      return static_cast<QAbstractButton*>(widget)->text().toStdString();
+    case ControlKind::ProgressBar:
+      break;
+  }
   return {};
 }
 
 void QtFormView::SetText(ControlId control, const std::string& text) {
   QWidget* widget = Control(control);
   const QString shown = QString::fromStdString(text);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(shown);
-  } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-    box->setEditText(shown);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(shown);
-    // "(28/28)" is wider than the "(0/28)" the counter was sized for.
-    FitLabel(label);
-  } else if (auto* log = qobject_cast<QPlainTextEdit*>(widget)) {
-    log->setPlainText(shown);
+  switch (ControlOf(control).Kind) {
+    case ControlKind::Label: {
+      auto* label = static_cast<QLabel*>(widget);
+      label->setText(shown);
+      // "(28/28)" is wider than the "(0/28)" the counter was sized for.
+      FitLabel(label);
+      break;
+    }
+    case ControlKind::Edit:
+      static_cast<QLineEdit*>(widget)->setText(shown);
+      break;
+    case ControlKind::VersionBox:
+      static_cast<QComboBox*>(widget)->setEditText(shown);
+      break;
+    case ControlKind::Log:
+      static_cast<QPlainTextEdit*>(widget)->setPlainText(shown);
+      break;
+    case ControlKind::PushButton:
+    case ControlKind::PictureButton:
+    case ControlKind::RadioButton:
+    case ControlKind::ProgressBar:
+      // Their captions are the layout's.
+      break;
   }
 }
 
 void QtFormView::SetItems(ControlId control, const std::vector<std::string>& items, int selected) {
-  auto* box = qobject_cast<QComboBox*>(Control(control));
-  if (!box) return;
+  if (ControlOf(control).Kind != ControlKind::VersionBox) return;
+  auto* box = static_cast<QComboBox*>(Control(control));
   box->clear();
   for (const std::string& item : items) box->addItem(QString::fromStdString(item));
   box->setCurrentIndex(selected);
 }
 
 bool QtFormView::IsChecked(ControlId control) const {
-  auto* button = qobject_cast<QAbstractButton*>(Control(control));
-  return button && button->isChecked();
+  if (ControlOf(control).Kind != ControlKind::RadioButton) return false;
+  return static_cast<QAbstractButton*>(Control(control))->isChecked();
 }
 
 void QtFormView::SetEnabled(ControlId control, bool enabled) {
@@ -328,12 +338,13 @@ void QtFormView::SetVisible(ControlId control, bool visible) {
 }
 
 void QtFormView::AppendLine(ControlId control, const std::string& line) {
-  if (auto* log = qobject_cast<QPlainTextEdit*>(Control(control)))
-    log->appendPlainText(QString::fromStdString(line));
+  if (ControlOf(control).Kind != ControlKind::Log) return;
+  static_cast<QPlainTextEdit*>(Control(control))->appendPlainText(QString::fromStdString(line));
 }
 
 void QtFormView::SetPosition(ControlId control, int position) {
-  if (auto* bar = qobject_cast<QProgressBar*>(Control(control))) bar->setValue(position);
+  if (ControlOf(control).Kind != ControlKind::ProgressBar) return;
+  static_cast<QProgressBar*>(Control(control))->setValue(position);
 }
 
 void QtFormView::SetOuterHeight(int height) {
@@ -342,10 +353,6 @@ void QtFormView::SetOuterHeight(int height) {
 
 void QtFormView::ShowMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
-  if (const auto& hook = Hook()) {
-    hook(text, caption, icon);
-    return;
-  }
   QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, this);
   box.exec();
@@ -367,4 +374,7 @@ platform::NativeWindow QtFormView::NativeHandle() const {
   return nullptr;
 }
 
-void QtFormView::SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void QtFormView::closeEvent(QCloseEvent* event) {
+  if (OnClosed) OnClosed();
+  QWidget::closeEvent(event);
+}

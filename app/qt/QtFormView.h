@@ -8,7 +8,9 @@
 
 #include "app/FormView.h"
 
+class QAbstractButton;
 class QButtonGroup;
+class QCloseEvent;
 
 // The launcher window with Qt Widgets: a thin view of TForm1, its controls made from the
 // layout table (FormControls). Places and sizes are the design's pixels; Qt scales the whole
@@ -23,9 +25,10 @@ class QtFormView : public QWidget, public FormView {
 
   // Called with the control the user clicked (a push button or the picture button).
   std::function<void(ControlId)> OnClick;
+  // Called as the window closes, before the application's event loop ends.
+  std::function<void()> OnClosed;
 
-  // The control made for id; its object name is the control's name ("Edit1"). Controls below
-  // the compact window are made when first asked for.
+  // The control made for id; its object name is the control's name ("Edit1").
   QWidget* Control(ControlId id) const;
 
   // FormView
@@ -43,19 +46,17 @@ class QtFormView : public QWidget, public FormView {
   bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override;
   platform::NativeWindow NativeHandle() const override;
 
-  // Test hook for ShowMessage(): while a hook is installed, every box is handed to it instead
-  // of being shown. Install it on the UI thread before the boxes may come; nullptr removes it.
-  using MessageBoxHook =
-      std::function<void(const std::string& text, const std::string& caption, MessageIcon)>;
-  static void SetMessageBoxHook(MessageBoxHook hook);
-
   // The design's font, Tahoma at 11 pixels: the system's Tahoma where it has one, else the
   // free Tahoma of Wine's fonts (fonts-wine) loaded for the program, else the closest sans
   // serif face.
   static QFont DesignFont(bool bold = false);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateControl(const ControlSpec& entry);
+  void ConnectClick(QAbstractButton* button, ControlId id);
   void SetTabOrder();
 
   std::array<QWidget*, ControlCount> Controls_{};

@@ -146,19 +146,36 @@ Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
   CreateFonts();
   RECT frame{0, 0, Scaled(DesignClientWidth), Scaled(DesignClientHeight)};
   AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-  // An unowned top-level window: it is the one on the taskbar, no hidden window stands in.
-  Window_ = CreateWindowExW(WindowExStyle, WindowClass, Widen(WindowCaption).c_str(), WindowStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  if (!Window_) throw std::runtime_error(WindowNotMadeText);
+  try {
+    // An unowned top-level window: it is the one on the taskbar, no hidden window stands in.
+    Window_ = CreateWindowExW(WindowExStyle, WindowClass, Widen(WindowCaption).c_str(), WindowStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    if (!Window_) throw std::runtime_error(WindowNotMadeText);
 
-  Picture_ = TransparentPicture(instance);
-  for (const ControlSpec& entry : FormControls) CreateControl(entry);
-  SetTabOrder();
+    Picture_ = TransparentPicture(instance);
+    for (const ControlSpec& entry : FormControls) CreateControl(entry);
+    SetTabOrder();
+  } catch (...) {
+    // No view is made, so no destructor follows: the half-made window goes now, detached from
+    // this object first, so that its last messages neither reach an object that is not there
+    // nor end the message loop of the box that reports the failure.
+    if (Window_) {
+      SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
+      DestroyWindow(Window_);
+      Window_ = nullptr;
+    }
+    ReleaseGraphics();
+    throw;
+  }
 }
 
 Win32FormView::~Win32FormView() {
   if (Window_ && IsWindow(Window_)) DestroyWindow(Window_);
+  ReleaseGraphics();
+}
+
+void Win32FormView::ReleaseGraphics() {
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(Font_), static_cast<HGDIOBJ>(BoldFont_)})
     if (object) DeleteObject(object);
   for (HICON icon : {Picture_, BigIcon_, SmallIcon_})
@@ -234,8 +251,10 @@ void Win32FormView::CreateControl(const ControlSpec& entry) {
       break;
   }
   if (entry.TabOrder && entry.Kind != ControlKind::ProgressBar) style |= WS_TABSTOP;
-  // Each control is a group of its own, but for the two launch modes, which make one.
-  if (entry.Id != ControlId::RadioButton2) style |= WS_GROUP;
+  // Each control is a group of its own, but for the radio buttons (the launch modes): the first
+  // starts their one group, and the others join it.
+  if (entry.Kind != ControlKind::RadioButton || !RadioGroupStarted_) style |= WS_GROUP;
+  if (entry.Kind == ControlKind::RadioButton) RadioGroupStarted_ = true;
   if (!entry.HiddenAtStart) style |= WS_VISIBLE;
 
   HWND control = CreateWindowExW(
@@ -361,14 +380,14 @@ void Win32FormView::OnCommand(WORD id, WORD notification) {
       (kind == ControlKind::PushButton || kind == ControlKind::PictureButton)) {
     if (OnClick) OnClick(control);
   } else if (notification == CBN_EDITUPDATE && kind == ControlKind::VersionBox) {
-    CompleteVersion();
+    CompleteVersion(control);
   }
 }
 
 // Typed text is completed from the items: the first item that begins with it, in any case,
 // is taken, with the part not typed selected, so typing on replaces it.
-void Win32FormView::CompleteVersion() {
-  HWND box = Control(ControlId::ComboBox1);
+void Win32FormView::CompleteVersion(ControlId control) {
+  HWND box = Control(control);
   const std::wstring typed = WindowText(box);
   const bool typing = typed.size() > TypedVersion_.size();
   TypedVersion_ = typed;
@@ -382,17 +401,20 @@ void Win32FormView::CompleteVersion() {
 
 std::string Win32FormView::Text(ControlId control) const {
   std::string text = Narrow(WindowText(Control(control)));
-  return control == ControlId::Memo1 ? WithoutCarriageReturns(std::move(text)) : text;
+  return ControlOf(control).Kind == ControlKind::Log ? WithoutCarriageReturns(std::move(text))
+                                                     : text;
 }
 
 void Win32FormView::SetText(ControlId control, const std::string& text) {
   SetWindowTextW(Control(control), Widen(text).c_str());
-  if (ControlOf(control).Kind == ControlKind::Label) FitLabel(control);
-  if (control == ControlId::ComboBox1) TypedVersion_ = Widen(text);
+  const ControlKind kind = ControlOf(control).Kind;
+  if (kind == ControlKind::Label) FitLabel(control);
+  if (kind == ControlKind::VersionBox) TypedVersion_ = Widen(text);
 }
 
 void Win32FormView::SetItems(ControlId control, const std::vector<std::string>& items,
                              int selected) {
+  if (ControlOf(control).Kind != ControlKind::VersionBox) return;
   HWND box = Control(control);
   SendMessageW(box, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items)
@@ -419,6 +441,7 @@ void Win32FormView::SetVisible(ControlId control, bool visible) {
 }
 
 void Win32FormView::AppendLine(ControlId control, const std::string& line) {
+  if (ControlOf(control).Kind != ControlKind::Log) return;
   HWND log = Control(control);
   const int end = GetWindowTextLengthW(log);
   const std::wstring added = (end > 0 ? L"\r\n" : L"") + Widen(line);
@@ -427,6 +450,7 @@ void Win32FormView::AppendLine(ControlId control, const std::string& line) {
 }
 
 void Win32FormView::SetPosition(ControlId control, int position) {
+  if (ControlOf(control).Kind != ControlKind::ProgressBar) return;
   SendMessageW(Control(control), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 

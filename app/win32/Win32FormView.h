@@ -19,7 +19,9 @@ class Win32FormView : public FormView {
   // Posted to the window to wake the UI thread for the workers' steps.
   static constexpr UINT HandOffMessage = WM_APP + 1;
 
-  // Makes the window and its controls, hidden.
+  // Makes the window and its controls, hidden. Throws std::runtime_error, whose message is the
+  // text to show (WindowNotMadeText, ControlNotMadeText), when the system refuses either; no
+  // window is left then.
   explicit Win32FormView(HINSTANCE instance);
   ~Win32FormView() override;
   Win32FormView(const Win32FormView&) = delete;
@@ -61,9 +63,10 @@ class Win32FormView : public FormView {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(WORD id, WORD notification);
-  void CompleteVersion();
+  void CompleteVersion(ControlId control);
 
   void CreateFonts();
+  void ReleaseGraphics();
   void CreateControl(const ControlSpec& entry);
   void FitLabel(ControlId id);
   void SetTabOrder();
@@ -79,6 +82,7 @@ class Win32FormView : public FormView {
   double Scale_ = 1.0;
   int TextHeight_ = 0;
   std::array<HWND, ControlCount> Controls_{};
+  bool RadioGroupStarted_ = false;
   // The version text as the user last left it, to tell typing from deleting.
   std::wstring TypedVersion_;
 };

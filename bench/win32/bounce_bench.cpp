@@ -17,22 +17,17 @@
 
 #include "anim/Bounce.h"
 #include "anim/TFormThread.h"
-#include "anim/TThread.h"
-#include "anim/Win32HandOff.h"
 #include "app/TForm1.h"
 #include "app/win32/Win32FormView.h"
+#include "bench/BounceBench.h"
 #include "bench/win32/BareWindow.h"
-#include "platform/ThreadPriority.h"
+#include "platform/Pauses.h"
+#include "thread/TThread.h"
+#include "thread/Win32HandOff.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
-constexpr int BounceTicks = 506;
-constexpr int Rounds = 5;
-constexpr auto PauseLength = std::chrono::milliseconds(1);
-constexpr auto ShutDownLimit = std::chrono::seconds(3);
+using namespace bouncebench;
 
 double BounceMilliseconds(HINSTANCE instance) {
   Win32FormView view(instance);
@@ -56,19 +51,6 @@ double BounceMilliseconds(HINSTANCE instance) {
   const auto end = Clock::now();
   ShutDownHandOff(ShutDownLimit);
   return Milliseconds(end - start).count();
-}
-
-// The same pauses as the worker's, with the same timer resolution, on a thread of their own.
-double BarePausesMilliseconds() {
-  double elapsed = 0;
-  std::thread sleeper([&] {
-    const platform::FinePauses fine;
-    const auto start = Clock::now();
-    for (int tick = 0; tick < BounceTicks; ++tick) platform::SleepFor(PauseLength);
-    elapsed = Milliseconds(Clock::now() - start).count();
-  });
-  sleeper.join();
-  return elapsed;
 }
 
 LRESULT CALLBACK BareProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,11 +85,6 @@ double BareResizesMilliseconds(HINSTANCE instance) {
   return elapsed;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int wmain() {
@@ -124,7 +101,8 @@ int wmain() {
   const double pausesMedian = Median(pauses);
   const double resizesMedian = Median(resizes);
   std::printf("bounce on the Win32 window    %8.1f ms (median of %d)\n", bounceMedian, Rounds);
-  std::printf("506 bare 1 ms pauses          %8.1f ms (median of %d)\n", pausesMedian, Rounds);
+  std::printf("%d bare 1 ms pauses          %8.1f ms (median of %d)\n", BounceTicks(), pausesMedian,
+              Rounds);
   std::printf("bare window, same heights     %8.1f ms (median of %d)\n", resizesMedian, Rounds);
   std::printf("ratio to the bare pauses      %8.2f\n", bounceMedian / pausesMedian);
   std::printf("ratio to the bare window      %8.2f\n", bounceMedian / resizesMedian);

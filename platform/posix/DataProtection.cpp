@@ -1,16 +1,19 @@
 #include "platform/DataProtection.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileReader.h"
+#include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/posix/SystemError.h"
@@ -55,24 +58,18 @@ std::string KeyFilePath() {
 enum class KeyRead { Found, Missing, Damaged };
 
 KeyRead ReadKey(const std::string& path, Key& key) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? KeyRead::Missing : KeyRead::Damaged;
-  std::size_t got = 0;
-  while (got < key.size()) {
-    const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  std::optional<std::string> bytes;
+  try {
+    // A key file with more than a key in it is not one we wrote.
+    bytes = ReadFileIfPresent(path, key.size());
+  } catch (const std::runtime_error&) {
+    return KeyRead::Damaged;
   }
-  // A key file with more than a key in it is not one we wrote.
-  unsigned char extra = 0;
-  ssize_t more;
-  do {
-    more = ::read(fd, &extra, 1);
-  } while (more < 0 && errno == EINTR);
-  const bool damaged = got != key.size() || more != 0;
-  ::close(fd);
-  return damaged ? KeyRead::Damaged : KeyRead::Found;
+  if (!bytes) return KeyRead::Missing;
+  const bool whole = bytes->size() == key.size();
+  if (whole) std::copy(bytes->begin(), bytes->end(), key.begin());
+  sodium_memzero(bytes->data(), bytes->size());
+  return whole ? KeyRead::Found : KeyRead::Damaged;
 }
 
 // The key, made on first use. A new key is written whole to a temporary file and then linked

@@ -11,19 +11,8 @@
 
 #include "platform/CommandLine.h"
 #include "platform/posix/Spawn.h"
-#include "platform/posix/SystemError.h"
 
 namespace platform {
-
-StartError::StartError(std::string program, std::string workingFolder, Stage stage, int errorCode)
-    : std::runtime_error((stage == Stage::WorkingFolder ? workingFolder : program) + ": " +
-                         posix::SystemReason(errorCode)),
-      Program_(std::move(program)),
-      WorkingFolder_(std::move(workingFolder)),
-      Stage_(stage),
-      ErrorCode_(errorCode) {}
-
-std::string StartError::Reason() const { return posix::SystemReason(ErrorCode_); }
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include "platform/SettingsKey.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileReader.h"
+#include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/posix/SystemError.h"
@@ -30,7 +31,9 @@ constexpr const char* KeptAsideSuffix = ".bak";
 constexpr const char* ProtectedMember = "protected";
 constexpr unsigned PrivateFolderMode = 0700;
 constexpr unsigned PrivateFileMode = 0600;
-constexpr std::size_t ReadChunk = 4096;
+// Far above what the launcher writes (seven short values and the file servers' settings), far
+// below what would strain the memory: a larger file is not the launcher's.
+constexpr std::size_t MaxStoreFileSize = 1 << 20;
 constexpr int Base64Variant = sodium_base64_VARIANT_ORIGINAL;
 
 std::string StoreFolder() {
@@ -48,26 +51,15 @@ struct StoreFile {
 
 StoreFile ReadStore(const std::string& path) {
   StoreFile store;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    store.State = errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadFileIfPresent(path, MaxStoreFileSize);
+  } catch (const std::runtime_error&) {
+    store.State = FileState::Unreadable;
     return store;
   }
-  std::string bytes;
-  char chunk[ReadChunk];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      store.State = FileState::Unreadable;
-      return store;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  Json parsed = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  if (!bytes) return store;  // missing
+  Json parsed = Json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     store.State = FileState::NotUnderstood;
     return store;

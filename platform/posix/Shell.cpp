@@ -1,9 +1,5 @@
 #include "platform/Shell.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "platform/posix/Spawn.h"
 
 namespace platform {
@@ -12,18 +8,10 @@ namespace {
 
 constexpr const char* FolderOpener = "xdg-open";
 
-// The current working folder; empty when it has gone away (removed while the launcher ran).
-std::string CurrentFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
-}
-
 // folder made absolute; empty when it cannot be, because the current folder is gone.
 std::string AbsoluteFolder(const std::string& folder) {
   if (!folder.empty() && folder.front() == '/') return folder;
-  const std::string current = CurrentFolder();
+  const std::string current = posix::CurrentFolder();
   if (current.empty()) return {};
   return folder.empty() ? current : current + "/" + folder;
 }

@@ -43,13 +43,6 @@ constexpr unsigned FirstNonStandardFd = 3;
   _exit(NotStartedStatus);
 }
 
-std::string CurrentFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
-}
-
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -87,6 +80,13 @@ struct SignalBlock {
 };
 
 }  // namespace
+
+std::string CurrentFolder() {
+  std::string buffer(PATH_MAX, '\0');
+  if (!getcwd(buffer.data(), buffer.size())) return {};
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
 
 void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, ProgramOutput output,

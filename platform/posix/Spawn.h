@@ -1,7 +1,8 @@
 #pragma once
 
 // Starting programs with an argument list, for the POSIX sources of the platform layer (and
-// their tests): the Java start, the terminal of a debug start, the folder opener.
+// their tests): the Java start, the terminal of a debug start, the folder opener; and the
+// current folder, against which a relative path given to any of them is made absolute.
 
 #include <string>
 #include <utility>
@@ -10,6 +11,10 @@
 #include "platform/Process.h"
 
 namespace platform::posix {
+
+// The launcher's current working folder; empty when it has gone away (removed while the
+// launcher ran). A relative path given to a started program is made absolute against it.
+std::string CurrentFolder();
 
 // Where a started program's output goes.
 enum class ProgramOutput {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 
 namespace platform {

@@ -49,9 +49,8 @@ std::optional<std::string> UnprotectData(std::string_view protectedBytes) {
     return std::nullopt;
   std::string plain(reinterpret_cast<const char*>(out.Blob.pbData), out.Blob.cbData);
   SecureZeroMemory(out.Blob.pbData, out.Blob.cbData);
-  // The launcher's 8-bit releases protected their text in the ANSI code page, and a session
-  // they saved must still load; this one protects UTF-8. What is not UTF-8 can only be the
-  // former.
+  // A session in the key may be protected text in the ANSI code page as well as in UTF-8, the
+  // form this launcher writes; what is not UTF-8 is the former.
   if (!win32::IsUtf8(plain)) plain = win32::FromAnsi(plain);
   return plain;
 }

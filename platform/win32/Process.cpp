@@ -9,18 +9,6 @@
 
 namespace platform {
 
-StartError::StartError(std::string program, std::string workingFolder, Stage stage, int errorCode)
-    : std::runtime_error((stage == Stage::WorkingFolder ? workingFolder : program) + ": " +
-                         win32::SystemReason(static_cast<DWORD>(errorCode))),
-      Program_(std::move(program)),
-      WorkingFolder_(std::move(workingFolder)),
-      Stage_(stage),
-      ErrorCode_(errorCode) {}
-
-std::string StartError::Reason() const {
-  return win32::SystemReason(static_cast<DWORD>(ErrorCode_));
-}
-
 void StartProgram(const std::string& program, const std::string& parameterText,
                   const std::string& workingFolder, ProgramWindow) {
   const std::wstring file = win32::Widen(program);

@@ -8,10 +8,10 @@
 #include "platform/PlatformTexts.h"
 #include "platform/win32/WideText.h"
 
-// The store is the registry key the launcher has always used, with the same value names, kinds
-// and access, so that settings saved by its 8-bit releases (texts in the ANSI code page, the
-// session protected in a REG_BINARY value) load as they are, and tools that read the key keep
-// working.
+// The store is the registry key HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher, with fixed value
+// names, kinds and access: settings in it load as they are (texts in the ANSI code page too,
+// the session protected in a REG_BINARY value), and tools that read the key find what they
+// expect.
 
 namespace platform {
 
@@ -19,8 +19,8 @@ namespace {
 
 constexpr const wchar_t* KeyPath = L"SOFTWARE\\Kestorin Launcher";
 constexpr const char* KeyName = "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher";
-// KEY_ALL_ACCESS with the 64-bit view (0xF013F), for reading and writing alike, as the launcher
-// has always asked: a key that does not grant it counts as no saved settings.
+// KEY_ALL_ACCESS with the 64-bit view (0xF013F), for reading and writing alike: a key that does
+// not grant it counts as no saved settings.
 constexpr REGSAM KeyAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
 std::string Reason(LSTATUS status) { return win32::SystemReason(static_cast<DWORD>(status)); }

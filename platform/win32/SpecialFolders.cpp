@@ -11,7 +11,7 @@ namespace platform {
 std::string GetSpecialFolder(SpecialFolder folder) {
   switch (folder) {
     // Windows keeps a program's settings and data in the same roaming folder as the game
-    // (the settings themselves live in the registry; nothing else is kept yet).
+    // (the settings themselves live in the registry).
     case SpecialFolder::AppData:
     case SpecialFolder::Config:
     case SpecialFolder::Data: {

@@ -47,11 +47,4 @@ bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
 
 int CurrentThreadSystemPriority() { return GetThreadPriority(GetCurrentThread()); }
 
-void SleepFor(std::chrono::nanoseconds duration) {
-  if (duration <= std::chrono::nanoseconds::zero()) return;
-  // Rounded up, so that the sleep is never shorter than asked.
-  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(duration);
-  Sleep(static_cast<DWORD>(milliseconds.count()));
-}
-
 }  // namespace platform

@@ -4,24 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "launch/CollectFiles.h"
+#include "tests/CollectFilesFixture.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
 using namespace testsupport;
-using Paths = std::vector<std::string>;
+using collectfiles::Paths;
 
-class PosixCollectFilesTest : public ::testing::Test {
- protected:
-  ScratchFolder Scratch;
-  std::string Top = Scratch / "libraries/";
-
-  Paths Collect(const std::string& folder, const std::string& mask = "*.jar") {
-    Paths list;
-    CollectFiles(folder, mask, list);
-    return list;
-  }
-};
+class PosixCollectFilesTest : public collectfiles::Fixture {};
 
 TEST_F(PosixCollectFilesTest, HiddenFoldersAreSkippedHiddenArchivesAreCollected) {
   WriteFile(Top + ".cache/inside.jar");

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "tests/posix/PosixTestSupport.h"
 

@@ -328,6 +328,23 @@ TEST_F(SettingsStoreTest, ExtraSettingIsAbsentWithoutAStore) {
   EXPECT_EQ(Extra("GameFilesBaseUrl"), "(absent)");
 }
 
+// A file far larger than any the launcher writes is not read at all: like an unreadable one it
+// counts as nothing saved, and the next save keeps it aside rather than lose it.
+TEST_F(SettingsStoreTest, AStoreFarLargerThanTheLaunchersIsNotReadAndIsKeptAsideAtTheNextSave) {
+  const std::string huge = R"({"Login":")" + std::string(2 << 20, 'x') + R"("})";
+  WriteFile(StoreFile(), huge);
+
+  SettingsFields fields = FieldsBefore();
+  EXPECT_EQ(Load(fields), FieldsBefore().Version);
+  ExpectFields(fields, FieldsBefore());
+
+  Save(SomeFields(), "1.6.2");
+  EXPECT_TRUE(ReadFile(StoreFile().string() + ".bak") == huge);
+  SettingsFields loaded;
+  EXPECT_EQ(Load(loaded), "1.6.2");
+  ExpectFields(loaded, SomeFields());
+}
+
 struct DamagedFile {
   const char* Name;  // of the case
   std::string Bytes;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "download/HttpClient.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
@@ -34,7 +34,8 @@ class RussianMessages {
  public:
   explicit RussianMessages(const fs::path& folder) {
     if (!fs::exists(RussianLibcTexts)) {
-      // Appended piece by piece: g++ 12 warns of an overlap by mistake in the chained +.
+      // Appended piece by piece: the chained + trips GCC 12's false -Wrestrict (GCC bug
+      // 105651).
       Why_ = "the C library has no Russian texts (";
       Why_ += RussianLibcTexts;
       Why_ += ", Debian package libc-l10n)";

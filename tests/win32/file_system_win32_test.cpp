@@ -11,8 +11,8 @@
 
 #include "app/core/GameFolder.h"
 #include "launch/CollectFiles.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/DirectoryListing.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformTexts.h"
 #include "tests/win32/Win32TestSupport.h"
 

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "anim/AnimTexts.h"
-#include "anim/HandOff.h"
-#include "anim/Win32HandOff.h"
 #include "tests/WorkerTestSupport.h"
+#include "thread/HandOff.h"
+#include "thread/ThreadTexts.h"
+#include "thread/Win32HandOff.h"
 
 namespace {
 

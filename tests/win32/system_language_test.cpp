@@ -9,7 +9,7 @@
 
 #include "download/DownloadTexts.h"
 #include "download/HttpClient.h"
-#include "platform/FileSystem.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"

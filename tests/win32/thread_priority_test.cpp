@@ -10,9 +10,9 @@
 #include <thread>
 #include <tuple>
 
-#include "anim/TThread.h"
 #include "platform/ThreadPriority.h"
 #include "tests/WorkerTestSupport.h"
+#include "thread/TThread.h"
 
 namespace {
 

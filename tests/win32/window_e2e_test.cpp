@@ -35,7 +35,7 @@
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "launch/LaunchTexts.h"
-#include "platform/FileSystem.h"
+#include "platform/FileLock.h"
 #include "tests/TestGameFiles.h"
 #include "tests/win32/Win32TestSupport.h"
 #include "tests/win32/WindowMirror.h"

@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/FileCalls.h"
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -6,11 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
-#include "platform/FileCalls.h"
-#include "platform/PlatformTexts.h"
-#include "platform/ReadWhole.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -21,82 +17,7 @@ constexpr std::size_t RandomBytes = 8;  // 16 hexadecimal digits
 // WriteFile and ReadFile take at most a DWORD at a time; a round gigabyte keeps well below it.
 constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-[[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
-  throw std::runtime_error(ReadFailedText(path, reason));
-}
-
-DWORD Attributes(const std::string& path) { return GetFileAttributesW(win32::Widen(path).c_str()); }
-
-// Where the folders of path begin: after "C:\", after "\\server\share\", else at its start.
-// The levels above that cannot be made, only named.
-std::size_t FirstLevelEnd(const std::string& path) {
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    std::size_t separators = 0;
-    for (std::size_t i = 2; i < path.size(); ++i)
-      if (IsSeparator(path[i]) && ++separators == 2) return i + 1;
-    return path.size();
-  }
-  if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
-  return IsSeparator(path.front()) ? 1 : 0;
-}
-
 }  // namespace
-
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsFile(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::string ReadFile(const std::string& path, std::size_t maxSize) {
-  // Others may go on reading, writing or even deleting it meanwhile, as they may on Linux;
-  // what this read gives is checked by the caller in any case.
-  const HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) FailRead(path, win32::SystemReason(GetLastError()));
-  struct Closer {
-    HANDLE File;
-    ~Closer() { CloseHandle(File); }
-  } closer{file};
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) FailRead(path, win32::SystemReason(GetLastError()));
-  return ReadWhole(
-      path, static_cast<std::uint64_t>(size.QuadPart), maxSize,
-      [&](char* buffer, std::size_t room) -> std::size_t {
-        // The system's ReadFile, not this one.
-        DWORD received = 0;
-        if (!::ReadFile(file, buffer, static_cast<DWORD>(std::min(room, LargestTransfer)),
-                        &received, nullptr))
-          FailRead(path, win32::SystemReason(GetLastError()));
-        return received;
-      });
-}
-
-bool CreateFolder(const std::string& path) {
-  return CreateDirectoryW(win32::Widen(path).c_str(), nullptr) != 0;
-}
-
-bool RemoveEmptyFolder(const std::string& path) {
-  return RemoveDirectoryW(win32::Widen(path).c_str()) != 0;
-}
-
-bool CreateFolderPath(const std::string& path, unsigned) {
-  if (path.empty()) return false;
-  for (std::size_t end = FirstLevelEnd(path); end < path.size(); ++end) {
-    if (!IsSeparator(path[end])) continue;
-    const std::string level = path.substr(0, end);
-    if (!CreateFolder(level) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  CreateFolder(path);
-  return IsFolder(path);
-}
 
 namespace calls {
 

@@ -1,12 +1,12 @@
-#include "anim/QtHandOff.h"
+#include "thread/QtHandOff.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <memory>
 
-#include "anim/HandOff.h"
-#include "anim/TThread.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
 
 namespace {
 
@@ -46,10 +46,14 @@ void InstallUiHandOff() {
   InstallHandOff(handOff);
 }
 
-bool ShutDownHandOff(std::chrono::milliseconds limit) {
+void CloseHandOff() {
   if (const auto handOff = InstalledHandOff()) {
     handOff->Close();
   }
   delete Receiver;
+}
+
+bool ShutDownHandOff(std::chrono::milliseconds limit) {
+  CloseHandOff();
   return TThread::WaitForAll(limit);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The texts of the worker threads and the hand-off that may reach the player, in the window's
-// language; anim/AnimTexts.cpp holds their words.
+// The texts of the worker threads and their hand-off to the UI thread that may reach the
+// player, in the window's language; thread/ThreadTexts.cpp holds their words.
 
 extern const char* const PriorityRefusedText;
 extern const char* const NoUiThreadText;

@@ -1,13 +1,13 @@
-#include "anim/Win32HandOff.h"
+#include "thread/Win32HandOff.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <stdexcept>
 
-#include "anim/AnimTexts.h"
-#include "anim/HandOff.h"
-#include "anim/TThread.h"
+#include "thread/HandOff.h"
+#include "thread/TThread.h"
+#include "thread/ThreadTexts.h"
 
 void InstallUiHandOff(void* window, unsigned message) {
   if (const auto previous = InstalledHandOff()) previous->Close();
@@ -24,7 +24,11 @@ bool RunPendingSteps() {
   return handOff && !handOff->IsClosed() && handOff->RunPending();
 }
 
-bool ShutDownHandOff(std::chrono::milliseconds limit) {
+void CloseHandOff() {
   if (const auto handOff = InstalledHandOff()) handOff->Close();
+}
+
+bool ShutDownHandOff(std::chrono::milliseconds limit) {
+  CloseHandOff();
   return TThread::WaitForAll(limit);
 }

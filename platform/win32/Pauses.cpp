@@ -1,8 +1,8 @@
+#include "platform/Pauses.h"
+
 #include <windows.h>
 
 #include <timeapi.h>
-
-#include "platform/ThreadPriority.h"
 
 namespace platform {
 
@@ -15,5 +15,12 @@ constexpr UINT FinestPeriodMs = 1;
 FinePauses::FinePauses() { timeBeginPeriod(FinestPeriodMs); }
 
 FinePauses::~FinePauses() { timeEndPeriod(FinestPeriodMs); }
+
+void SleepFor(std::chrono::nanoseconds duration) {
+  if (duration <= std::chrono::nanoseconds::zero()) return;
+  // Rounded up, so that the sleep is never shorter than asked.
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(duration);
+  Sleep(static_cast<DWORD>(milliseconds.count()));
+}
 
 }  // namespace platform

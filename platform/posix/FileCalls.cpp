@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/FileCalls.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -8,71 +8,14 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <stdexcept>
-
-#include "platform/FileCalls.h"
-#include "platform/PlatformTexts.h"
-#include "platform/ReadWhole.h"
-#include "platform/posix/SystemError.h"
 
 namespace platform {
 
 namespace {
 
-constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
 constexpr std::size_t RandomBytes = 8;  // 16 hexadecimal digits
 
-[[noreturn]] void FailRead(const std::string& path, int error) {
-  throw std::runtime_error(ReadFailedText(path, posix::SystemReason(error)));
-}
-
 }  // namespace
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::string ReadFile(const std::string& path, std::size_t maxSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailRead(path, errno);
-  struct Closer {
-    int Fd;
-    ~Closer() { ::close(Fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) FailRead(path, errno);
-  if (S_ISDIR(st.st_mode)) FailRead(path, EISDIR);
-  return ReadWhole(path, static_cast<std::uint64_t>(st.st_size), maxSize,
-                   [&](char* buffer, std::size_t room) -> std::size_t {
-                     for (;;) {
-                       const ssize_t n = ::read(fd, buffer, room);
-                       if (n >= 0) return static_cast<std::size_t>(n);
-                       if (errno != EINTR) FailRead(path, errno);
-                     }
-                   });
-}
-
-bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), NewFolderMode) == 0; }
-
-bool RemoveEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
-
-bool CreateFolderPath(const std::string& path, unsigned mode) {
-  if (path.empty()) return false;
-  // Level by level from the top, so each one made gets the mode asked for.
-  for (std::size_t end = path.find(PathSeparator, 1); end != std::string::npos;
-       end = path.find(PathSeparator, end + 1)) {
-    const std::string level = path.substr(0, end);
-    if (::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
-  }
-  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
-  return IsFolder(path);
-}
 
 namespace calls {
 
@@ -137,7 +80,7 @@ int Replace(const std::string& from, const std::string& to) {
 }
 
 void SyncFolder(const std::string& folder) {
-  // A rename survives a crash only once its folder is on the disk too.
+  // A rename survives a crash only once its folder is fsynced too.
   const std::string path = folder.empty() ? "." : folder;
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

@@ -1,4 +1,4 @@
-#include "anim/TThread.h"
+#include "thread/TThread.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "anim/AnimTexts.h"
-#include "anim/HandOff.h"
+#include "platform/Pauses.h"
+#include "thread/HandOff.h"
+#include "thread/ThreadTexts.h"
 
 struct TThread::State {
   // How far the thread got in putting itself at its level, which the creator waits for.

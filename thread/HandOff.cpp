@@ -1,9 +1,9 @@
-#include "anim/HandOff.h"
+#include "thread/HandOff.h"
 
 #include <exception>
 #include <utility>
 
-#include "anim/AnimTexts.h"
+#include "thread/ThreadTexts.h"
 
 HandOffClosed::HandOffClosed() : std::runtime_error(WindowClosedText) {}
 

@@ -1,4 +1,4 @@
-#include "anim/AnimTexts.h"
+#include "thread/ThreadTexts.h"
 
 const char* const PriorityRefusedText = "Система не дала рабочему потоку нужный приоритет";
 const char* const NoUiThreadText = "Нет потока окна, которому передать шаг";

@@ -1,0 +1,70 @@
+#include "app/win32/Program.h"
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+#include "app/TForm1.h"
+#include "app/core/ErrorText.h"
+#include "app/win32/Win32FormView.h"
+#include "platform/Process.h"
+#include "platform/win32/WideText.h"
+#include "thread/Win32HandOff.h"
+
+namespace {
+
+// Workers still inside a hand-off get this long to notice that the window is gone.
+constexpr std::chrono::seconds WorkerShutDownLimit{3};
+
+int RunMessageLoop(Win32FormView& view) {
+  MSG message{};
+  for (;;) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+      if (view.Handle() && view.TakeNavigation(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    // Idle: steps whose wake-up was lost or merged run here; with none, sleep until the next
+    // message.
+    if (!RunPendingSteps()) WaitMessage();
+  }
+}
+
+// The default error report, as the form would show it, with no window to own the box.
+int ReportWindowNotMade(const std::exception& error) {
+  const std::wstring text = platform::win32::Widen(ErrorReportText(error.what()));
+  const std::wstring caption = platform::win32::Widen(ProgramTitle(platform::ExecutablePath()));
+  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  return WindowNotMadeStatus;
+}
+
+}  // namespace
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+  std::optional<Win32FormView> view;
+  try {
+    view.emplace(instance);
+  } catch (const std::exception& error) {
+    return ReportWindowNotMade(error);
+  }
+  TForm1 form(*view);
+  Form1 = &form;
+  view->OnClick = [&form](ControlId control) { form.Click(control); };
+  view->OnHandOff = [] { RunPendingSteps(); };
+  // Once the window is going, no worker may touch it: their hand-offs end them instead.
+  view->OnClosed = [] { CloseHandOff(); };
+  InstallUiHandOff(view->Handle(), Win32FormView::HandOffMessage);
+
+  // Errors of window creation are reported before the window shows; it shows all the same.
+  form.RunHandler([&form] { form.FormCreate(); });
+  view->Show(showCommand);
+  const int status = RunMessageLoop(*view);
+
+  if (!ShutDownHandOff(WorkerShutDownLimit)) {
+    // A worker is still running and may hold on to the window: end without tearing it down.
+    ExitProcess(static_cast<UINT>(status));
+  }
+  Form1 = nullptr;
+  return status;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Folders and the names in them: the separators of this system's paths, a path cut into its
+// folder and its name, and what lies at a path.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The separator between folder names in a path on this system, and every character that
+// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name); and the
+// separator between the folders of a search path (PATH).
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view FolderPartEnds = "\\/:";
+inline constexpr char SearchPathSeparator = ';';
+#else
+inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view FolderPartEnds = "/";
+inline constexpr char SearchPathSeparator = ':';
+#endif
+
+// A path cut just after the last character that ends a folder part (FolderPartEnds): the
+// folder, with that separator ("" for a bare name, which lies in the current folder), and the
+// name after it.
+struct PathParts {
+  std::string Folder;
+  std::string Name;
+};
+PathParts SplitPath(std::string_view path);
+
+// True when the path exists and is a folder (a link to a folder counts as a folder).
+bool IsFolder(const std::string& path);
+
+// True when the path exists and is not a folder.
+bool IsFile(const std::string& path);
+
+// Creates one folder, the last level of the path only. False when it could not be made
+// (it exists already, or its parent is missing); callers that do not care ignore the answer.
+bool CreateFolder(const std::string& path);
+
+// Removes the folder at path when it is empty; false when it is not, or cannot be removed.
+bool RemoveEmptyFolder(const std::string& path);
+
+// Creates the folder at path together with every missing folder above it; mode is the
+// permission of the folders made here (POSIX bits, narrowed by the umask; ignored where none
+// exist), folders that exist already keep theirs. True when path is a folder afterwards.
+bool CreateFolderPath(const std::string& path, unsigned mode = 0777);
+
+// Removes the file at path; false when it could not be removed (or is a folder).
+bool RemoveFile(const std::string& path);
+
+}  // namespace platform
