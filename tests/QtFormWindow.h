@@ -35,7 +35,7 @@ struct QtFormWindow {
 
   // The control id as the Qt widget class it is.
   template <class T>
-  T* Get(ControlId id) const {
+  T* Get(ControlId id) {
     return qobject_cast<T*>(View.Control(id));
   }
 };

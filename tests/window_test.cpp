@@ -55,7 +55,7 @@ const char* QtKind(ControlKind kind) {
 class WindowTest : public ::testing::Test {
  protected:
   template <class T>
-  T* Get(ControlId id) const {
+  T* Get(ControlId id) {
     return qobject_cast<T*>(View.Control(id));
   }
   QtFormView View;

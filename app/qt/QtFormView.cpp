@@ -45,6 +45,8 @@ bool LoadFont(const char* file) {
   return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
 }
 
+bool BelowTheWindow(const ControlSpec& entry) { return entry.Top >= DesignClientHeight; }
+
 QString FromUtf8(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -142,9 +144,20 @@ QtFormView::QtFormView(QWidget* parent)
   setWindowIcon(ProgramIcon());
   setFont(DesignFont());
 
-  for (const ControlSpec& entry : FormControls) CreateControl(entry);
+  for (const ControlSpec& entry : FormControls)
+    if (!BelowTheWindow(entry)) CreateControl(entry);
   SetTabOrder();
   setFixedSize(DesignClientWidth, DesignClientHeight);
+}
+
+void QtFormView::MakeControlsBelowTheWindow() {
+  for (const ControlSpec& entry : FormControls) {
+    if (!BelowTheWindow(entry) || Made(entry.Id)) continue;
+    CreateControl(entry);
+    // A child made after its window has appeared is hidden until told otherwise.
+    if (isVisible() && !entry.HiddenAtStart) Made(entry.Id)->show();
+  }
+  SetTabOrder();
 }
 
 QtFormView::~QtFormView() = default;
@@ -259,13 +272,18 @@ void QtFormView::SetTabOrder() {
   }
 }
 
-QWidget* QtFormView::Control(ControlId id) const { return Controls_[static_cast<std::size_t>(id)]; }
+QWidget* QtFormView::Control(ControlId id) {
+  if (!Made(id)) MakeControlsBelowTheWindow();
+  return Made(id);
+}
 
 // Each control is the widget its kind makes (CreateControl), so the calls below pick their
-// behaviour by the kind in the layout table.
+// behaviour by the kind in the layout table. What is asked of a control not made yet is what
+// the layout table gives it.
 
 std::string QtFormView::Text(ControlId control) const {
-  QWidget* widget = Control(control);
+  QWidget* widget = Made(control);
+  if (!widget) return std::string(ControlOf(control).Text);
   switch (ControlOf(control).Kind) {
     case ControlKind::Label:
       return static_cast<QLabel*>(widget)->text().toStdString();
@@ -324,14 +342,17 @@ void QtFormView::SetItems(ControlId control, const std::vector<std::string>& ite
 
 bool QtFormView::IsChecked(ControlId control) const {
   if (ControlOf(control).Kind != ControlKind::RadioButton) return false;
-  return static_cast<QAbstractButton*>(Control(control))->isChecked();
+  if (!Made(control)) return ControlOf(control).CheckedAtStart;
+  return static_cast<QAbstractButton*>(Made(control))->isChecked();
 }
 
 void QtFormView::SetEnabled(ControlId control, bool enabled) {
   Control(control)->setEnabled(enabled);
 }
 
-bool QtFormView::IsEnabled(ControlId control) const { return Control(control)->isEnabled(); }
+bool QtFormView::IsEnabled(ControlId control) const {
+  return !Made(control) || Made(control)->isEnabled();
+}
 
 void QtFormView::SetVisible(ControlId control, bool visible) {
   Control(control)->setVisible(visible);

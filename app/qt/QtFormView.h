@@ -28,8 +28,9 @@ class QtFormView : public QWidget, public FormView {
   // Called as the window closes, before the application's event loop ends.
   std::function<void()> OnClosed;
 
-  // The control made for id; its object name is the control's name ("Edit1").
-  QWidget* Control(ControlId id) const;
+  // The control made for id; its object name is the control's name ("Edit1"). A control below
+  // the compact window is made here, with the others below it, when one is first asked for.
+  QWidget* Control(ControlId id);
 
   // FormView
   std::string Text(ControlId control) const override;
@@ -56,6 +57,12 @@ class QtFormView : public QWidget, public FormView {
 
  private:
   void CreateControl(const ControlSpec& entry);
+  // The controls below the compact window (the counter, the log, the progress bar) come into
+  // view only when a download makes the window taller: they are made when first needed, so that
+  // the window appears without waiting for them.
+  void MakeControlsBelowTheWindow();
+  // The control for id, or nullptr for one below the window that is not made yet.
+  QWidget* Made(ControlId id) const { return Controls_[static_cast<std::size_t>(id)]; }
   void ConnectClick(QAbstractButton* button, ControlId id);
   void SetTabOrder();
 
