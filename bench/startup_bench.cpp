@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/core/SettingsStore.h"
+#include "tests/posix/XcbAtom.h"
 
 extern char** environ;
 
@@ -153,13 +154,7 @@ class MapWatch {
   }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection_, xcb_intern_atom(Connection_, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return InternAtom(Connection_, name); }
 
   // A property's bytes; empty when the window or the property is gone.
   std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {

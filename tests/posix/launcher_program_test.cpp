@@ -33,6 +33,7 @@
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 #include "tests/posix/VirtualDisplay.h"
+#include "tests/posix/XcbAtom.h"
 
 extern char** environ;
 
@@ -237,13 +238,7 @@ class XClient {
   }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection_, xcb_intern_atom(Connection_, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return InternAtom(Connection_, name); }
 
   std::string Property(xcb_window_t window, xcb_atom_t property) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
