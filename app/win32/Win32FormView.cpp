@@ -57,8 +57,10 @@ thread_local HHOOK QuestionHook = nullptr;
 
 LRESULT CALLBACK WordQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   const HHOOK hook = QuestionHook;
-  if (code == HCBT_ACTIVATE) {
-    const HWND box = reinterpret_cast<HWND>(wParam);
+  const HWND box = reinterpret_cast<HWND>(wParam);
+  // Wine hands a thread's hook the activations of other programs' windows too: only a window of
+  // this thread is the question box.
+  if (code == HCBT_ACTIVATE && GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId()) {
     SetDlgItemTextW(box, IDYES, Widen(YesButtonText).c_str());
     SetDlgItemTextW(box, IDNO, Widen(NoButtonText).c_str());
     // Only the box itself: whatever the player opens from it keeps its own words.
