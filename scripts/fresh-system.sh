@@ -115,6 +115,33 @@ fresh_close() {
   fresh_scratch=
 }
 
+# The scratch folders that earlier runs left behind when they were killed outright (SIGKILL, a
+# machine stopped), where no exit trap runs. A run holds a lock on its folder's .held for as long
+# as it or any process it started lives, so a folder whose lock is free is nobody's. A folder
+# without one (a run killed before it took it) goes once it is a minute old, if no process has
+# its root or working folder inside it.
+fresh_sweep() {
+  local root=$1 folder pid busy
+  for folder in "$root"/kestorin-fresh.*; do
+    [ -d "$folder" ] || continue
+    if [ -e "$folder/.held" ]; then
+      flock -n "$folder/.held" true 2>/dev/null || continue
+    else
+      [ -n "$(find "$folder" -maxdepth 0 -mmin +1)" ] || continue
+    fi
+    busy=
+    for pid in /proc/[0-9]*; do
+      case "$(readlink "$pid/root" 2>/dev/null) $(readlink "$pid/cwd" 2>/dev/null)" in
+        "$folder"/* | *" $folder"/* | *" $folder") busy=1 && break ;;
+      esac
+    done
+    [ -z "$busy" ] || continue
+    grep -q " $folder/" /proc/self/mounts && continue
+    echo "fresh-system: removing $folder, left by a run that was killed" >&2
+    rm -rf --one-file-system "$folder"
+  done
+}
+
 fresh_open() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "fresh-system: making a system needs root" >&2
@@ -126,7 +153,10 @@ fresh_open() {
   }
   command -v unshare >/dev/null || { echo "fresh-system: unshare is missing" >&2; return 1; }
   mkdir -p "$fresh_cache/debootstrap" "$fresh_cache/apt"
+  fresh_sweep "${KV_FRESH_SCRATCH:-/var/tmp}"
   fresh_scratch=$(mktemp -d "${KV_FRESH_SCRATCH:-/var/tmp}/kestorin-fresh.XXXXXX")
+  exec {fresh_held}>"$fresh_scratch/.held"
+  flock -n "$fresh_held"
   trap fresh_close EXIT
   trap 'exit 130' INT TERM HUP
 }
