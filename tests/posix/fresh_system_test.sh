@@ -2,7 +2,7 @@
 # scripts/fresh-system.sh without making a system: the apt sources it takes from a machine's own
 # configuration, and a command run in a system (with stand-ins for unshare, mount and chroot,
 # so that it runs here): its arguments reach it as they are, its status comes back, and its id
-# is forgotten once it has ended.
+# is forgotten once it has ended; and which scratch folders of earlier runs are removed.
 #   fresh_system_test.sh
 set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kv-fresh-XXXXXX")
@@ -99,6 +99,25 @@ status=0
 fresh_run "$scratch/root" sh -c 'exit 3' 2>/dev/null || status=$?
 [ "$status" = 3 ] || fail "a command's status 3 came back as $status"
 [ ${#fresh_runs[@]} -eq 0 ] || fail "ids of ended commands are kept: ${fresh_runs[*]}"
+
+# ---- Scratch folders that killed runs left ----
+# A run's folder is nobody's once the lock on its .held is free; a folder without one goes when
+# it is a minute old and no process is inside it.
+sweep=$scratch/sweep
+mkdir -p "$sweep"/kestorin-fresh.{running,killed,starting,old,inside} "$sweep/other"
+exec {held}>"$sweep/kestorin-fresh.running/.held"
+flock -n "$held"
+: >"$sweep/kestorin-fresh.killed/.held"
+touch -d '-5 minutes' "$sweep"/kestorin-fresh.{old,inside} "$sweep/other"
+(cd "$sweep/kestorin-fresh.inside" && exec sleep 30) &
+inside=$!
+sleep 0.2
+fresh_sweep "$sweep" 2>/dev/null
+kill "$inside" && wait "$inside" 2>/dev/null || true
+exec {held}>&-
+left=$(cd "$sweep" && echo *)
+[ "$left" = "kestorin-fresh.inside kestorin-fresh.running kestorin-fresh.starting other" ] ||
+  fail "after the sweep: '$left', expected the running, starting and entered folders and 'other'"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2
