@@ -4,6 +4,7 @@
 // After windows.h, which it builds on; WIN32_LEAN_AND_MEAN leaves it out.
 #include <shellapi.h>
 
+#include "platform/Folders.h"
 #include "platform/win32/AnsiPath.h"
 #include "platform/win32/WideText.h"
 
@@ -16,11 +17,8 @@ void StartProgram(const std::string& program, const std::string& parameterText,
   const std::wstring folder = win32::Widen(workingFolder);
   // A working folder that is not there is refused here, as Windows' shell refuses it: Wine's
   // shell starts the program in its own folder instead.
-  if (!folder.empty()) {
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      throw StartError(program, workingFolder, StartError::Stage::WorkingFolder, ERROR_DIRECTORY);
-  }
+  if (!workingFolder.empty() && !IsFolder(workingFolder))
+    throw StartError(program, workingFolder, StartError::Stage::WorkingFolder, ERROR_DIRECTORY);
   SHELLEXECUTEINFOW start{};
   start.cbSize = sizeof start;
   // The failure comes back here, to be told in the launcher's own words, instead of a box of
