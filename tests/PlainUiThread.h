@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,14 @@ class PlainUiThread {
     std::unique_lock guard(Lock_);
     Wake_.wait_for(guard, limit, [this] { return Woken_; });
     Woken_ = false;
+  }
+
+  // Runs the steps as they come until done() holds or patience has passed; done() then.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      RunPendingOrWait(std::chrono::milliseconds(10));
+    return done();
   }
 
  private:

@@ -35,16 +35,15 @@ using Box = FakeFormView::Box;
 
 namespace {
 
+bool NoWorkerRunning() { return TThread::RunningCount() == 0; }
+
 // Clicks the download button of form and plays the UI thread until the run and the bounce have
 // ended.
 void ClickDownloadAndWait(TForm1& form, const std::function<void(PlainUiThread&)>& started = {}) {
   PlainUiThread ui;
   form.Click(Button1);
   if (started) started(ui);
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
-    ui.RunPendingOrWait(10ms);
-  ASSERT_EQ(TThread::RunningCount(), 0);
+  ASSERT_TRUE(ui.RunUntil(NoWorkerRunning, 60s)) << "the workers did not end";
 }
 
 // A scratch home with nothing saved, and the form over a fake window in it.
@@ -384,9 +383,7 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   ClickDownloadAndWait(form, [&view](PlainUiThread& ui) {
     // Inside the bounce's first step, the UI thread runs the download's steps until its box.
     view.AtFirstHeight = [&view, &ui] {
-      const auto deadline = std::chrono::steady_clock::now() + 60s;
-      while (view.Boxes.empty() && std::chrono::steady_clock::now() < deadline)
-        ui.RunPendingOrWait(10ms);
+      ui.RunUntil([&view] { return !view.Boxes.empty(); }, 60s);
     };
   });
 
@@ -424,10 +421,7 @@ TEST(FormDownloadTest, TheRunsEndCollapsesACompletedRunAndGivesTheButtonBackWhen
     {
       PlainUiThread ui;
       form.DownloadEnded(row.End);  // on the UI thread, as the worker's last step
-      const auto deadline = std::chrono::steady_clock::now() + 60s;
-      while (TThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
-        ui.RunPendingOrWait(10ms);
-      ASSERT_EQ(TThread::RunningCount(), 0);
+      ASSERT_TRUE(ui.RunUntil(NoWorkerRunning, 60s)) << "the workers did not end";
     }
     std::vector<int> heights;
     for (int height = 584; heights.size() < row.Heights; --height) heights.push_back(height);
