@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -209,17 +210,21 @@ inline std::vector<std::string> SystemOrder(const fs::path& folder) {
   return names;
 }
 
-// Waits for a file that a detached program writes; false after a generous limit, so a broken
-// start fails the test instead of hanging it.
-inline bool WaitForFile(const fs::path& path) {
-  constexpr auto Limit = std::chrono::seconds(20);
-  constexpr auto Step = std::chrono::milliseconds(10);
-  const auto deadline = std::chrono::steady_clock::now() + Limit;
-  while (!fs::exists(path)) {
+// Looks every step whether done() holds, for at most patience; false when it never did, so that
+// what never comes fails the test instead of hanging it.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::nanoseconds patience,
+                      std::chrono::nanoseconds step = std::chrono::milliseconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(Step);
+    std::this_thread::sleep_for(step);
   }
   return true;
+}
+
+// Waits for a file that a detached program writes; false after a generous limit.
+inline bool WaitForFile(const fs::path& path) {
+  return WaitUntil([&path] { return fs::exists(path); }, std::chrono::seconds(20));
 }
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/TestSupport.h"
 #include "thread/HandOff.h"
 #include "thread/TThread.h"
 
@@ -36,14 +37,7 @@ inline bool PumpUntil(HandOff& handOff, const std::function<bool()>& cond) {
 }
 
 inline bool WaitUntil(const std::function<bool()>& cond) {
-  const auto deadline = std::chrono::steady_clock::now() + Patience;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(100us);
-  }
-  return true;
+  return testsupport::WaitUntil(cond, Patience, 100us);
 }
 
 // A worker whose body the test supplies; Step() lets the body (or the test, on the UI

@@ -48,12 +48,7 @@ constexpr auto Patience = 60s;
 constexpr auto PollStep = 20ms;
 
 bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + Patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(PollStep);
-  }
-  return true;
+  return testsupport::WaitUntil(done, Patience, PollStep);
 }
 
 // The launcher program, started with no environment but the one given, its output going to a
