@@ -27,6 +27,36 @@ inline std::string SystemText(DWORD error) {
   return Utf8(std::wstring_view(buffer, length));
 }
 
+// Writes the text value name into the key at path below root, making the key where it is
+// missing; view picks a registry view (KEY_WOW64_64KEY, KEY_WOW64_32KEY), 0 the process's own.
+// False when the system refuses either.
+inline bool WriteRegistryText(HKEY root, const std::wstring& path, const std::wstring& name,
+                              const std::wstring& text, REGSAM view = 0, DWORD type = REG_SZ) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const LSTATUS written =
+      RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  return written == ERROR_SUCCESS;
+}
+
+// The text of a window (a caption, a control's text), of this program's or another's.
+inline std::wstring WindowText(HWND window) {
+  wchar_t text[32768] = {};
+  const auto length = SendMessageW(window, WM_GETTEXT, 32768, reinterpret_cast<LPARAM>(text));
+  return std::wstring(text, static_cast<std::size_t>(length));
+}
+
+// The name of a window's class.
+inline std::wstring WindowClass(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
 // The record of the stand-in for javaw.exe started in folder: its raw command line and its
 // working folder, once it has written both. The stand-in renames its record into place whole,
 // but under Wine the renamed file can for a moment not be opened yet, so its lines are waited

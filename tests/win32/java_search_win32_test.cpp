@@ -44,14 +44,8 @@ class SoftwareKey {
   // Writes the text value name in the key below this one, in one view.
   void Write(const std::string& below, const char* name, const std::string& value,
              REGSAM view) const {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(Path_ + "\\" + below).c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS | view, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::wstring text = Wide(value);
-    RegSetValueExW(key, Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    ASSERT_TRUE(testsupport::win32::WriteRegistryText(
+        HKEY_LOCAL_MACHINE, Wide(Path_ + "\\" + below), Wide(name), Wide(value), view));
   }
 
   const std::string& Path() const { return Path_; }

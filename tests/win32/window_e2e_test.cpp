@@ -50,6 +50,8 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 using testsupport::win32::Utf8;
 using testsupport::win32::Wide;
+using testsupport::win32::WindowText;
+using testsupport::win32::WriteRegistryText;
 
 constexpr const wchar_t* StoreKey = L"SOFTWARE\\Kestorin Launcher";
 constexpr const wchar_t* MainCaption = L"Kestorin Vantrel 4.1";
@@ -75,12 +77,6 @@ auto Poll(F look, std::chrono::milliseconds limit = Patience) -> decltype(look()
   }
 }
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[32768] = {};
-  const auto length = SendMessageW(window, WM_GETTEXT, 32768, reinterpret_cast<LPARAM>(text));
-  return std::wstring(text, static_cast<std::size_t>(length));
-}
-
 fs::path AppData() {
   wchar_t folder[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
@@ -90,12 +86,7 @@ fs::path AppData() {
 void ClearStore() { RegDeleteTreeW(HKEY_CURRENT_USER, StoreKey); }
 
 void StoreText(const std::wstring& name, const std::wstring& text) {
-  HKEY key = nullptr;
-  RegCreateKeyExW(HKEY_CURRENT_USER, StoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                  nullptr);
-  RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
+  WriteRegistryText(HKEY_CURRENT_USER, StoreKey, name, text);
 }
 
 struct StoredValue {
@@ -180,7 +171,7 @@ class Launcher {
   HWND Control(ControlId id) const {
     return GetDlgItem(Window, FirstControlId + static_cast<int>(id));
   }
-  std::string Text(ControlId id) const { return Utf8(TextOf(Control(id))); }
+  std::string Text(ControlId id) const { return Utf8(WindowText(Control(id))); }
   void Type(ControlId id, const std::string& text) const {
     SendMessageW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
   }
@@ -191,7 +182,7 @@ class Launcher {
   HWND Box(const std::string& caption) const {
     return Poll([&] { return FindOwn(BoxClass, Wide(caption).c_str()); });
   }
-  static std::string BoxText(HWND box) { return Utf8(TextOf(GetDlgItem(box, BoxTextId))); }
+  static std::string BoxText(HWND box) { return Utf8(WindowText(GetDlgItem(box, BoxTextId))); }
   static void CloseBox(HWND box) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     Poll([box] { return !IsWindow(box); });
@@ -513,8 +504,7 @@ class AppDataGuard {
   static constexpr const wchar_t* ShellFolders =
       L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
   void Set(const std::wstring& value, DWORD type) {
-    RegSetValueExW(Key_, L"AppData", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    WriteRegistryText(HKEY_CURRENT_USER, ShellFolders, L"AppData", value, 0, type);
   }
   HKEY Key_ = nullptr;
   DWORD Type_ = REG_EXPAND_SZ;
@@ -578,13 +568,7 @@ TEST_F(WindowEndToEnd, AnOlderJavaOpensEveryPathOfAGameFolderBelowACyrillicFolde
 class InstalledJavaGuard {
  public:
   explicit InstalledJavaGuard(const fs::path& home) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, Key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                    nullptr, &key, nullptr);
-    const std::wstring value = home.wstring();
-    RegSetValueExW(key, L"JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    WriteRegistryText(HKEY_LOCAL_MACHINE, Key, L"JavaHome", home.wstring(), KEY_WOW64_64KEY);
   }
   ~InstalledJavaGuard() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, Key, KEY_WOW64_64KEY, 0); }
   InstalledJavaGuard(const InstalledJavaGuard&) = delete;
@@ -616,8 +600,8 @@ TEST_F(WindowEndToEnd, AJavaInstalledElsewhereIsOfferedAndYesStartsTheGameWithIt
   const std::string found = Utf8((home / "bin").wstring());
   EXPECT_EQ(Launcher::BoxText(box), UseFoundJavaText(defaultJava, "javaw.exe", found));
   // The window's own words on the buttons, «Да» the default, whatever the system's language.
-  EXPECT_EQ(Utf8(TextOf(GetDlgItem(box, IDYES))), YesButtonText);
-  EXPECT_EQ(Utf8(TextOf(GetDlgItem(box, IDNO))), NoButtonText);
+  EXPECT_EQ(Utf8(WindowText(GetDlgItem(box, IDYES))), YesButtonText);
+  EXPECT_EQ(Utf8(WindowText(GetDlgItem(box, IDNO))), NoButtonText);
   EXPECT_EQ(SendMessageW(GetDlgItem(box, IDYES), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,
             DLGC_DEFPUSHBUTTON);
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);

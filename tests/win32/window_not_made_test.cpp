@@ -20,6 +20,8 @@
 namespace {
 
 using testsupport::win32::Utf8;
+using testsupport::win32::WindowClass;
+using testsupport::win32::WindowText;
 
 constexpr const wchar_t* MainWindowClass = L"KestorinVantrelWindow";
 constexpr const wchar_t* BoxClass = L"#32770";
@@ -38,18 +40,6 @@ struct Refusals {
 };
 thread_local Refusals* Current = nullptr;
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
-  return text;
-}
-
 // Whether window is this thread's. Wine hands a thread's hook the activations of other
 // programs' windows too (other tests' on the same desktop), and those are left alone.
 bool Own(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
@@ -64,12 +54,13 @@ LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
     if (byClass || byText) return 1;  // the system refuses to make it
   } else if (code == HCBT_ACTIVATE) {
     const HWND window = reinterpret_cast<HWND>(wParam);
-    if (ClassOf(window) == BoxClass && !Current->Seen.contains(window)) {
+    if (WindowClass(window) == BoxClass && !Current->Seen.contains(window)) {
       // Once a box: it may be activated again before it has gone.
       Current->Seen.insert(window);
-      Current->Boxes.push_back({Utf8(TextOf(GetDlgItem(window, BoxTextId))), Utf8(TextOf(window))});
+      Current->Boxes.push_back(
+          {Utf8(WindowText(GetDlgItem(window, BoxTextId))), Utf8(WindowText(window))});
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    } else if (ClassOf(window) == MainWindowClass) {
+    } else if (WindowClass(window) == MainWindowClass) {
       // Made after all: closed, so that the test fails rather than waits.
       PostMessageW(window, WM_CLOSE, 0, 0);
     }
@@ -84,7 +75,7 @@ int OwnMainWindows() {
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND window, LPARAM found) -> BOOL {
-        if (ClassOf(window) == MainWindowClass) ++*reinterpret_cast<int*>(found);
+        if (WindowClass(window) == MainWindowClass) ++*reinterpret_cast<int*>(found);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&count));
