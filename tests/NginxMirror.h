@@ -41,8 +41,7 @@ inline constexpr const char* NativesPath = "/Snapshots/natives/";
 
 // Where entry index lies in a mirror rooted at root: where the servers keep it.
 inline fs::path MirrorPath(const fs::path& root, int index) {
-  const std::string folder = index < NativesFirstIndex ? GameFilesPath : NativesPath;
-  return root / (folder.substr(1) + testfiles::ServerPath(index));
+  return root / testfiles::ServerTarget(index).substr(1);
 }
 
 // Fills the mirror with testfiles::MirrorFile(index, sizeOf) for each entry. Returns the checks

@@ -63,6 +63,14 @@ inline std::string ServerPath(int index) {
   return windowsNatives.at(static_cast<std::size_t>(index - NativesFirstIndex));
 }
 
+// The request target of a fetched entry on servers whose base URLs end in the folders the
+// build's servers have: "/Minecraft.Download/" for the first group, "/Snapshots/natives/" for
+// the natives.
+inline std::string ServerTarget(int index) {
+  return (index < NativesFirstIndex ? "/Minecraft.Download/" : "/Snapshots/natives/") +
+         ServerPath(index);
+}
+
 // True for the entries that are natives archives.
 inline bool IsNativesArchive(int index) {
   for (int native = NativesFirstIndex; native < GameFilesCount; ++native)

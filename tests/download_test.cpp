@@ -122,8 +122,7 @@ int FetchedCount() {
 // one, a name no server is asked for.
 std::string Target(int index) {
   if (IsUnpacked(index)) return "/unpacked/" + std::string(GameFileLogName(index));
-  return (index < NativesFirstIndex ? "/Minecraft.Download/" : "/Snapshots/natives/") +
-         testfiles::ServerPath(index);
+  return testfiles::ServerTarget(index);
 }
 
 // The entry of this system's list with that log name.

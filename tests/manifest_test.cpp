@@ -149,8 +149,7 @@ TEST(Manifest, EveryFetchedEntryIsAskedForAndSavedWhereItsServerKeepsIt) {
     if (IsUnpacked(i)) continue;
     const std::string below = testfiles::ServerPath(i);
     const bool first = i < NativesFirstIndex;
-    EXPECT_EQ(GameFileRequestTarget(i, GameBase, NativesBase),
-              (first ? "/Minecraft.Download/" : "/Snapshots/natives/") + below);
+    EXPECT_EQ(GameFileRequestTarget(i, GameBase, NativesBase), testfiles::ServerTarget(i));
     EXPECT_EQ(GameFileLocalPath(i, home, "1.6.2"),
               home + Native(first ? "/" + below : "/versions/1.6.2/1.6.2-natives/" + below));
   }
