@@ -8,18 +8,25 @@
 
 namespace platform {
 
-// The separator between folder names in a path on this system, and every character that
-// ends a folder part of a path there (Windows takes "/" too, and "C:" before a name); and the
-// separator between the folders of a search path (PATH).
+// The separator between folder names in a path on this system, every character that separates
+// them there (Windows takes "/" too), and every character that ends a folder part of a path
+// (on Windows also "C:" before a name); and the separator between the folders of a search path
+// (PATH).
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view PathSeparators = "\\/";
 inline constexpr std::string_view FolderPartEnds = "\\/:";
 inline constexpr char SearchPathSeparator = ';';
 #else
 inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view PathSeparators = "/";
 inline constexpr std::string_view FolderPartEnds = "/";
 inline constexpr char SearchPathSeparator = ':';
 #endif
+
+inline constexpr bool IsPathSeparator(char c) {
+  return PathSeparators.find(c) != std::string_view::npos;
+}
 
 // A path cut just after the last character that ends a folder part (FolderPartEnds): the
 // folder, with that separator ("" for a bare name, which lies in the current folder), and the

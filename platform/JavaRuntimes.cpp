@@ -9,12 +9,10 @@ namespace platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c != ':' && FolderPartEnds.find(c) != std::string_view::npos; }
-
 // A folder without the separators it may end in, so that one folder is listed once. A root
 // keeps its own ("/", "C:\").
 std::string WithoutFinalSeparators(std::string folder) {
-  while (folder.size() > 1 && IsSeparator(folder.back()) && folder[folder.size() - 2] != ':')
+  while (folder.size() > 1 && IsPathSeparator(folder.back()) && folder[folder.size() - 2] != ':')
     folder.pop_back();
   return folder;
 }
@@ -30,7 +28,7 @@ class CandidateList {
   void AddProgramsOf(const std::string& home) {
     if (home.empty()) return;
     std::string folder = WithoutFinalSeparators(home);
-    if (!IsSeparator(folder.back())) folder += PathSeparator;
+    if (!IsPathSeparator(folder.back())) folder += PathSeparator;
     Add(folder + calls::JavaProgramsFolder);
   }
 

@@ -8,21 +8,20 @@ namespace platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(win32::Widen(path).c_str()); }
 
 // Where the folders of path begin: after "C:\", after "\\server\share\", else at its start.
 // The levels above that cannot be made, only named.
 std::size_t FirstLevelEnd(const std::string& path) {
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
     std::size_t separators = 0;
     for (std::size_t i = 2; i < path.size(); ++i)
-      if (IsSeparator(path[i]) && ++separators == 2) return i + 1;
+      if (IsPathSeparator(path[i]) && ++separators == 2) return i + 1;
     return path.size();
   }
-  if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
-  return IsSeparator(path.front()) ? 1 : 0;
+  if (path.size() >= 2 && path[1] == ':')
+    return path.size() > 2 && IsPathSeparator(path[2]) ? 3 : 2;
+  return IsPathSeparator(path.front()) ? 1 : 0;
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ bool RemoveEmptyFolder(const std::string& path) {
 bool CreateFolderPath(const std::string& path, unsigned) {
   if (path.empty()) return false;
   for (std::size_t end = FirstLevelEnd(path); end < path.size(); ++end) {
-    if (!IsSeparator(path[end])) continue;
+    if (!IsPathSeparator(path[end])) continue;
     const std::string level = path.substr(0, end);
     if (!CreateFolder(level) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/Folders.h"
 #include "platform/JavaCalls.h"
 #include "platform/Process.h"
 #include "platform/win32/WideText.h"
@@ -84,9 +85,8 @@ const char* const JavaProgramsFolder = "bin";
 bool IsAbsolutePath(std::string_view path) {
   // "C:\..." or "\\server\share\...": "C:java" and "\java" depend on the current drive and
   // folder.
-  const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-  const bool share = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
-                     (path[1] == '\\' || path[1] == '/');
+  const bool drive = path.size() >= 3 && path[1] == ':' && IsPathSeparator(path[2]);
+  const bool share = path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
   return drive || share;
 }
 
