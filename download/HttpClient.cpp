@@ -62,20 +62,6 @@ std::string Reason(const beast::error_code& ec) {
   return ec.message();
 }
 
-// Names under the reserved top-level domain "invalid" never resolve; answering that at once,
-// as resolvers are meant to, keeps the query from going out to any name server.
-bool IsReservedInvalidName(std::string_view host) {
-  constexpr std::string_view Reserved = "invalid";
-  if (host.ends_with('.')) host.remove_suffix(1);
-  if (host.size() < Reserved.size()) return false;
-  const std::string_view last = host.substr(host.size() - Reserved.size());
-  const bool sameLetters =
-      std::equal(last.begin(), last.end(), Reserved.begin(),
-                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  return sameLetters &&
-         (host.size() == Reserved.size() || host[host.size() - Reserved.size() - 1] == '.');
-}
-
 // The system resolver's answer for a server.
 struct NameLookup {
   beast::error_code Error;
@@ -148,7 +134,9 @@ struct HttpClient::Impl {
 
   void Connect(const HttpUrl& url) {
     Close();
-    if (IsReservedInvalidName(url.Host))
+    // Such a name never resolves: answering so at once, as resolvers are meant to, keeps the
+    // query from going out to any name server.
+    if (IsReservedInvalidHost(url.Host))
       throw std::runtime_error(ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
     // Finding the server and opening the connection share one deadline.
     const auto deadline = std::chrono::steady_clock::now() + Timeouts.Connect;

@@ -14,15 +14,6 @@ namespace {
 
 constexpr char StoredSeparator = '\\';
 
-bool IsHostChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.';
-}
-
-// Printable ASCII other than the blank, and no query or fragment: the base is followed by a
-// file's stored name, and anything else would need encoding.
-bool IsPathChar(char c) { return c > ' ' && c < '\x7f' && c != '?' && c != '#'; }
-
 std::string WithSystemSeparators(std::string_view stored) {
   std::string path(stored);
   std::replace(path.begin(), path.end(), StoredSeparator, platform::PathSeparator);
@@ -30,17 +21,6 @@ std::string WithSystemSeparators(std::string_view stored) {
 }
 
 }  // namespace
-
-bool IsValidBaseUrl(std::string_view url) {
-  // The client's own reading of the URL, taken as it stands: a backslash, which the client
-  // would turn into "/", has no place in the host.
-  HttpUrl parts;
-  if (SplitHttpUrl(url, parts) != HttpUrlFault::None) return false;
-  const std::string_view path = parts.Target;
-  return parts.HasPath && path.ends_with('/') &&
-         std::all_of(path.begin(), path.end(), IsPathChar) &&
-         std::all_of(parts.Host.begin(), parts.Host.end(), IsHostChar);
-}
 
 std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
                         std::string_view nativesBaseUrl) {

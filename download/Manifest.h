@@ -232,14 +232,16 @@ constexpr bool IsUnpacked(int index) {
 }
 
 // The bases of the two groups' URLs, as the build gives them: "http://host[:port]/path/". The
-// settings may name others (download/DownloadSettings.h).
+// settings may name others (download/DownloadSettings.h). A build made for no file server has
+// placeholders under the reserved "invalid" domain (IsPlaceholderBaseUrl).
 extern const std::string_view GameFilesBaseUrl;
 extern const std::string_view NativesBaseUrl;
 
-// True for a base URL the download can use: "http://", a host name or IPv4 address, an
-// optional port (1 to 65535), and a path that ends in "/", with no credentials, query,
-// fragment, blanks or control characters.
-bool IsValidBaseUrl(std::string_view url);
+// The folders of a file server that hold the two groups, below the server's own address: a
+// build for a server takes that address followed by these as its bases, and a mirror of the
+// game files is laid out so.
+inline constexpr std::string_view GameFilesServerFolder = "Minecraft.Download/";
+inline constexpr std::string_view NativesServerFolder = "Snapshots/natives/";
 
 // The URL of entry index, which the servers give: its server's base followed by the stored
 // text as stored, backslashes included (the HTTP client turns them into "/").

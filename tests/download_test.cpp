@@ -664,25 +664,17 @@ TEST_F(Download, BaseUrlSettingsNameTheServersAndFoldersTheRunAsks) {
   }
 }
 
-TEST_F(Download, AJobMadeWithoutSettingsAsksTheBuildsServerWhateverOtherSettingsSaid) {
-  // Settings that named another server, read for another window.
+TEST_F(Download, AJobMadeWithoutSettingsTakesTheBuildsServersWhateverOtherSettingsSaid) {
+  // Settings that named other servers, read for another window.
   DownloadSettings elsewhere;
   SettingRefusals refused;
   ApplyBaseUrlSettings(elsewhere, Files.Url("/mirror/"), Natives.Url("/n/"), refused);
   ASSERT_TRUE(refused.Empty()) << refused.Text();
-  // The build's server is under the reserved .invalid domain, which is never looked up: the run
-  // names it in its box without asking anyone.
-  const std::string buildsHost = ParseHttpUrl(std::string(GameFilesBaseUrl)).Host;
-  ASSERT_TRUE(buildsHost.ends_with(".invalid")) << buildsHost;
-  DownloadJob job;
-  job.GameDir = testsupport::TextOf(GameDir);
-  job.Version = "1.6.2";
-  Run(std::move(job));
-  ASSERT_EQ(Window.Boxes.size(), 1u);
-  EXPECT_EQ(Window.Boxes[0].Text, FailedTextPrefix + std::string("argo-2.25_fixed.jar\n") +
-                                      ServerNotFoundText(buildsHost, NameNotFoundReason));
-  EXPECT_TRUE(Files.Requests().empty());
-  EXPECT_TRUE(Natives.Requests().empty());
+  // Whatever servers the build names, real ones or placeholders, a job made now asks those.
+  const DownloadJob job;
+  EXPECT_EQ(job.Settings.GameFilesBaseUrl, GameFilesBaseUrl);
+  EXPECT_EQ(job.Settings.NativesBaseUrl, NativesBaseUrl);
+  EXPECT_EQ(job.Settings.ChecksForRun(), PublishedFileChecks());
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {

@@ -72,3 +72,41 @@ TEST(ParseHttpUrl, EveryBaseTheSettingsAcceptIsReadByTheClientAsTheSettingsCheck
     EXPECT_EQ(url.Target, path + "libraries/a.jar");
   }
 }
+
+TEST(BaseUrl, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
+  const char* valid[] = {
+      "http://files.kestorin.invalid/Minecraft.Download/",
+      "http://127.0.0.1:8080/mirror/",
+      "http://host/",
+      "http://my-mirror.example.org:65535/a/b/c/",
+  };
+  const char* invalid[] = {
+      "",
+      "files.kestorin.invalid/Minecraft.Download/",
+      "https://host/path/",
+      "HTTP://host/path/",
+      "http://host/path",      // no closing "/"
+      "http://host",           // no path at all
+      "http:///path/",         // no host
+      "http://user:pw@host/",  // credentials
+      "http://host:0/",        // no such port
+      "http://host:65536/",
+      "http://host:80a/",
+      "http://host/path/?q=/",   // query
+      "http://host/pa th/",      // blank
+      "http://host/p\r\nX: y/",  // would split the request
+      "http://[::1]/p/",         // IPv6 is never used
+  };
+  for (const char* url : valid) EXPECT_TRUE(IsValidBaseUrl(url)) << url;
+  for (const char* url : invalid) EXPECT_FALSE(IsValidBaseUrl(url)) << url;
+}
+
+TEST(BaseUrl, APlaceholderIsOneUnderTheReservedInvalidDomain) {
+  for (const char* url :
+       {"http://files.kestorin.invalid/Minecraft.Download/",
+        "http://natives.kestorin.INVALID.:8080/Snapshots/natives/", "http://invalid/a/"})
+    EXPECT_TRUE(IsPlaceholderBaseUrl(url)) << url;
+  for (const char* url : {"http://127.0.0.1:8080/mirror/", "http://files.example/a/",
+                          "http://notinvalid/a/", "http://invalid.example/a/", "no url"})
+    EXPECT_FALSE(IsPlaceholderBaseUrl(url)) << url;
+}

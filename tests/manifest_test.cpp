@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "download/HttpUrl.h"
 #include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 
@@ -209,37 +210,8 @@ TEST(Manifest, TheCounterBeforeTheFirstFileShowsTheListsTotal) {
 #endif
 }
 
-TEST(Manifest, AcceptsOnlyPlainHttpBaseUrlsEndingInASlash) {
-  const char* valid[] = {
-      "http://files.kestorin.invalid/Minecraft.Download/",
-      "http://127.0.0.1:8080/mirror/",
-      "http://host/",
-      "http://my-mirror.example.org:65535/a/b/c/",
-  };
-  const char* invalid[] = {
-      "",
-      "files.kestorin.invalid/Minecraft.Download/",
-      "https://host/path/",
-      "HTTP://host/path/",
-      "http://host/path",      // no closing "/"
-      "http://host",           // no path at all
-      "http:///path/",         // no host
-      "http://user:pw@host/",  // credentials
-      "http://host:0/",        // no such port
-      "http://host:65536/",
-      "http://host:80a/",
-      "http://host/path/?q=/",   // query
-      "http://host/pa th/",      // blank
-      "http://host/p\r\nX: y/",  // would split the request
-      "http://[::1]/p/",         // IPv6 is never used
-  };
-  for (const char* url : valid) EXPECT_TRUE(IsValidBaseUrl(url)) << url;
-  for (const char* url : invalid) EXPECT_FALSE(IsValidBaseUrl(url)) << url;
-}
-
-TEST(Manifest, TheBuildsBaseUrlsAreValidAndNameNoRealHost) {
-  for (const std::string_view url : {GameFilesBaseUrl, NativesBaseUrl}) {
+TEST(Manifest, TheBuildsBaseUrlsAreValid) {
+  // Whatever server the build was made for, or none (a placeholder).
+  for (const std::string_view url : {GameFilesBaseUrl, NativesBaseUrl})
     EXPECT_TRUE(IsValidBaseUrl(url)) << url;
-    EXPECT_NE(url.find(".invalid/"), std::string::npos) << url;
-  }
 }
