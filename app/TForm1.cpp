@@ -14,6 +14,7 @@
 #include "download/TDownload.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
+#include "platform/SettingsKey.h"
 #include "platform/Shell.h"
 #include "thread/TThread.h"
 
@@ -103,6 +104,14 @@ void TForm1::Button1Click() {
   const std::string version = View_.Text(ComboBox1);
   if (version.empty()) {
     ShowMessage(NoVersionText, platform::ErrorCaption, MessageIcon::Warning);
+    View_.SetEnabled(Button1, true);
+    return;
+  }
+  if (LacksFileServer(Downloads)) {
+    // Nothing to ask: the player learns where to name a server instead.
+    ShowMessage(
+        NoFileServerText(platform::SetByHandText(GameFilesBaseUrlSetting, GameFilesBaseUrlExample)),
+        platform::ErrorCaption, MessageIcon::Warning);
     View_.SetEnabled(Button1, true);
     return;
   }

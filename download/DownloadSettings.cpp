@@ -1,8 +1,10 @@
 #include "download/DownloadSettings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
+#include "download/HttpUrl.h"
 #include "platform/Sha1.h"
 
 void SettingRefusals::Add(const std::string& reason) {
@@ -10,20 +12,54 @@ void SettingRefusals::Add(const std::string& reason) {
   Text_ += reason;
 }
 
+namespace {
+
+// Where the natives lie on the server of gameFilesBaseUrl, a valid base.
+std::string NativesBesideGameFiles(std::string_view gameFilesBaseUrl) {
+  const std::string folder = "/" + std::string(GameFilesServerFolder);
+  if (gameFilesBaseUrl.ends_with(folder)) {
+    gameFilesBaseUrl.remove_suffix(GameFilesServerFolder.size());
+    return std::string(gameFilesBaseUrl) + std::string(NativesServerFolder);
+  }
+  HttpUrlParts parts;
+  SplitHttpUrl(gameFilesBaseUrl, parts);
+  const std::string_view root =
+      gameFilesBaseUrl.substr(0, gameFilesBaseUrl.size() - parts.Target.size());
+  return std::string(root) + "/" + std::string(NativesServerFolder);
+}
+
+bool FetchesNatives() {
+  return std::any_of(GameFiles.begin(), GameFiles.end(), [](const GameFile& file) {
+    return file.Source == GameFileSource::NativesServer;
+  });
+}
+
+}  // namespace
+
 void ApplyBaseUrlSettings(DownloadSettings& settings,
                           const std::optional<std::string>& gameFilesBaseUrl,
                           const std::optional<std::string>& nativesBaseUrl,
                           SettingRefusals& refusals) {
   const auto apply = [&refusals](const std::optional<std::string>& value, const char* setting,
                                  std::string& baseUrl) {
-    if (!value) return;
-    if (IsValidBaseUrl(*value))
+    if (!value) return false;
+    if (IsValidBaseUrl(*value)) {
       baseUrl = *value;
-    else
-      refusals.Add(BaseUrlRefusedText(setting, *value, baseUrl));
+      return true;
+    }
+    refusals.Add(BaseUrlRefusedText(setting, *value, baseUrl));
+    return false;
   };
-  apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, settings.GameFilesBaseUrl);
+  const bool gameFilesGiven =
+      apply(gameFilesBaseUrl, GameFilesBaseUrlSetting, settings.GameFilesBaseUrl);
   apply(nativesBaseUrl, NativesBaseUrlSetting, settings.NativesBaseUrl);
+  if (gameFilesGiven && !nativesBaseUrl && IsPlaceholderBaseUrl(settings.NativesBaseUrl))
+    settings.NativesBaseUrl = NativesBesideGameFiles(settings.GameFilesBaseUrl);
+}
+
+bool LacksFileServer(const DownloadSettings& settings) {
+  return IsPlaceholderBaseUrl(settings.GameFilesBaseUrl) ||
+         (FetchesNatives() && IsPlaceholderBaseUrl(settings.NativesBaseUrl));
 }
 
 void ApplyCheckSettings(DownloadSettings& settings, const std::optional<std::string>& clientSha1,

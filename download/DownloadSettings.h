@@ -46,6 +46,9 @@ struct DownloadSettings {
 
 // Puts each base whose setting is given into settings when it is a valid one (IsValidBaseUrl);
 // a value that is not leaves the base as it was and is added to refusals, by name and value.
+// One address serves a server laid out as the build's are: where only the game files' base is
+// given and the natives' base is a placeholder, the natives come from beside the game files
+// (NativesServerFolder in place of a closing GameFilesServerFolder, or below the server's root).
 void ApplyBaseUrlSettings(DownloadSettings& settings,
                           const std::optional<std::string>& gameFilesBaseUrl,
                           const std::optional<std::string>& nativesBaseUrl,
@@ -59,6 +62,10 @@ void ApplyBaseUrlSettings(DownloadSettings& settings,
 void ApplyCheckSettings(DownloadSettings& settings, const std::optional<std::string>& clientSha1,
                         const std::optional<std::string>& verifyGameFiles,
                         SettingRefusals& refusals);
+
+// True when a base the run would fetch from is a placeholder (IsPlaceholderBaseUrl): neither
+// the build nor the settings named that file server, so there is nothing to ask.
+bool LacksFileServer(const DownloadSettings& settings);
 
 // A setting's text by its name; nullopt when it is not set. Throws std::runtime_error, whose
 // message is the text to show, for a setting that is there but cannot be read as text.

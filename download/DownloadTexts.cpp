@@ -30,6 +30,13 @@ const char* const AlreadyDownloadingText =
     "снова";
 const char* const LockFailedTextPrefix = "Не удалось начать загрузку в папку игры";
 
+std::string NoFileServerText(const std::string& howToSet) {
+  return "Не задан сервер файлов игры: этот лаунчер собран без его адреса.\n" + howToSet +
+         "\nЛаунчеру, собранному для вашего сервера, это не нужно";
+}
+
+const char* const GameFilesBaseUrlExample = "http://<сервер>/Minecraft.Download/";
+
 std::string NotHttpUrlText(const std::string& url) {
   return "Адрес не начинается с http://: " + url;
 }

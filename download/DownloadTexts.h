@@ -25,6 +25,10 @@ extern const char* const AlreadyDownloadingText;
 // The game folder could not be held for the download; the system's reason follows on the next
 // line.
 extern const char* const LockFailedTextPrefix;
+// No file server is known: the build names none, and neither do the settings. howToSet says
+// where the player sets GameFilesBaseUrl (platform::SetByHandText), for a value like the example.
+std::string NoFileServerText(const std::string& howToSet);
+extern const char* const GameFilesBaseUrlExample;
 
 // ---- The HTTP client ----
 std::string NotHttpUrlText(const std::string& url);

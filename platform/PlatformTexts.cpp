@@ -74,6 +74,17 @@ std::string SettingsFileNotObjectText(const std::string& path) {
 
 const char* const SettingsFolderUnknownText = "Папка настроек пользователя неизвестна";
 
+std::string SetInFileText(const std::string& path, const std::string& name,
+                          const std::string& example) {
+  return "Впишите в файл настроек «" + path + "» строку\n\"" + name + "\": \"" + example + "\"";
+}
+
+std::string SetInRegistryText(const std::string& key, const std::string& name,
+                              const std::string& example) {
+  return "Создайте в разделе реестра «" + key + "» строковый параметр " + name + " со значением\n" +
+         example;
+}
+
 std::string ValueNotSetText(const std::string& name, const std::string& key,
                             const std::string& reason) {
   return "Не удалось записать " + Quoted(name) + " в " + key + ": " + reason;

@@ -43,6 +43,12 @@ std::string KeepAsideFailedText(const std::string& path, const std::string& asid
                                 const std::string& reason);
 std::string SettingsFileNotObjectText(const std::string& path);
 extern const char* const SettingsFolderUnknownText;
+// Where and how a text value of the store is set by hand: a line of the settings file, or a
+// string value of the registry key.
+std::string SetInFileText(const std::string& path, const std::string& name,
+                          const std::string& example);
+std::string SetInRegistryText(const std::string& key, const std::string& name,
+                              const std::string& example);
 std::string ValueNotSetText(const std::string& name, const std::string& key,
                             const std::string& reason);
 std::string KeyNotOpenedText(const std::string& key, const std::string& reason);

@@ -60,4 +60,8 @@ class SettingsKey {
   virtual void Commit() = 0;
 };
 
+// How the player gives the text value name a value by hand, in the window's language: where
+// the store lives and how the value is written there, with example as its text.
+std::string SetByHandText(const std::string& name, const std::string& example);
+
 }  // namespace platform

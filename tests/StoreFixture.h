@@ -37,6 +37,9 @@ inline std::wstring Wide(const std::string& utf8) {
 
 inline constexpr const wchar_t* StoreKey = L"SOFTWARE\\Kestorin Launcher";
 
+// Where the store is, as a player would look it up: the registry key's full name.
+inline std::string StoreLocation() { return "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher"; }
+
 // Removes the store, so that nothing is saved.
 inline void ClearStore() { RegDeleteTreeW(HKEY_CURRENT_USER, StoreKey); }
 
@@ -68,6 +71,9 @@ inline std::filesystem::path StoreFile() {
   return std::filesystem::path(platform::GetSpecialFolder(platform::SpecialFolder::Config)) /
          "kestorin-launcher" / "settings.json";
 }
+
+// Where the store is, as a player would look it up: the file's path.
+inline std::string StoreLocation() { return StoreFile().string(); }
 
 inline void ClearStore() { std::filesystem::remove(StoreFile()); }
 

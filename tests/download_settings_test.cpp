@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Sha1.h"
+#include "tests/TestGameFiles.h"
 
 namespace {
 
@@ -43,10 +44,11 @@ TEST(DownloadSettings, LeftAsMadeTheyAreTheBuilds) {
 
 TEST(DownloadSettings, BaseUrlSettingsReplaceTheBuildsValuesWhenValid) {
   DownloadSettings settings;
+  settings.NativesBaseUrl = "http://natives.example/Snapshots/natives/";
   SettingRefusals refused;
   ApplyBaseUrlSettings(settings, "http://127.0.0.1:8080/files/", std::nullopt, refused);
   EXPECT_EQ(settings.GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
-  EXPECT_EQ(settings.NativesBaseUrl, NativesBaseUrl);
+  EXPECT_EQ(settings.NativesBaseUrl, "http://natives.example/Snapshots/natives/");
 
   ApplyBaseUrlSettings(settings, std::nullopt, "http://127.0.0.1:8081/natives/", refused);
   EXPECT_EQ(settings.GameFilesBaseUrl, "http://127.0.0.1:8080/files/");
@@ -54,6 +56,55 @@ TEST(DownloadSettings, BaseUrlSettingsReplaceTheBuildsValuesWhenValid) {
   EXPECT_TRUE(refused.Empty()) << refused.Text();
   // Which servers and folders a run then asks, and that a job made without settings still asks
   // the build's: tests/download_test.cpp.
+}
+
+TEST(DownloadSettings, OneAddressAlsoServesTheNativesWhereTheBuildNamesNoNativesServer) {
+  const std::string placeholder = "http://natives.kestorin.invalid/Snapshots/natives/";
+  const std::string real = "http://natives.example/Snapshots/natives/";
+  struct Row {
+    std::string Name, BuildsNatives;
+    Setting GameFiles, Natives;
+    std::string NativesThen;
+  };
+  const Row rows[] = {
+      {"beside the game files", placeholder, "http://h:8080/mc/Minecraft.Download/", std::nullopt,
+       "http://h:8080/mc/Snapshots/natives/"},
+      {"below the server's root", placeholder, "http://h/files/", std::nullopt,
+       "http://h/Snapshots/natives/"},
+      {"the natives' own setting", placeholder, "http://h/files/", "http://n/x/", "http://n/x/"},
+      {"the build's natives server", real, "http://h/files/", std::nullopt, real},
+      {"a game files' base refused", placeholder, "ftp://h/files/", std::nullopt, placeholder},
+      {"no setting", placeholder, std::nullopt, std::nullopt, placeholder},
+  };
+  for (const Row& row : rows) {
+    DownloadSettings settings;
+    settings.NativesBaseUrl = row.BuildsNatives;
+    SettingRefusals refused;
+    ApplyBaseUrlSettings(settings, row.GameFiles, row.Natives, refused);
+    EXPECT_EQ(settings.NativesBaseUrl, row.NativesThen) << row.Name;
+  }
+}
+
+TEST(DownloadSettings, LacksAFileServerWhileABaseTheRunAsksIsAPlaceholder) {
+  const std::string files = "http://files.example/Minecraft.Download/";
+  const std::string natives = "http://files.example/Snapshots/natives/";
+  const std::string placeholder = "http://files.kestorin.invalid/Minecraft.Download/";
+  struct Row {
+    std::string GameFiles, Natives;
+    bool Lacks;
+  };
+  const Row rows[] = {
+      {placeholder, natives, true},
+      // Only where this system fetches its natives from their server.
+      {files, placeholder, testfiles::NativesFetched},
+      {files, natives, false},
+  };
+  for (const Row& row : rows) {
+    DownloadSettings settings;
+    settings.GameFilesBaseUrl = row.GameFiles;
+    settings.NativesBaseUrl = row.Natives;
+    EXPECT_EQ(LacksFileServer(settings), row.Lacks) << row.GameFiles << " " << row.Natives;
+  }
 }
 
 TEST(DownloadSettings, AnInvalidBaseUrlIsReportedByNameAndValueAndTheBuildsValueStays) {

@@ -20,10 +20,12 @@
 #include "download/DownloadTexts.h"
 #include "download/Manifest.h"
 #include "platform/Process.h"
+#include "platform/SettingsKey.h"
 #include "tests/FakeFormView.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/StoreFixture.h"
+#include "tests/TestGameFiles.h"
 #include "tests/TestSupport.h"
 #include "thread/TThread.h"
 
@@ -325,6 +327,40 @@ TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
   EXPECT_EQ(Shown(Label8), "(28/28)");
   EXPECT_EQ(View.Of(ProgressBar1).Position, 100);
   EXPECT_EQ(TThread::RunningCount(), 0);
+}
+
+TEST_F(FormTest, ADownloadWithNoFileServerSaysWhereToNameOneAndStartsNothing) {
+  Form.FormCreate();
+  // What a build made for no server has, whatever this one was made for.
+  Form.Downloads.GameFilesBaseUrl = "http://files.kestorin.invalid/Minecraft.Download/";
+  Form.Downloads.NativesBaseUrl = "http://natives.kestorin.invalid/Snapshots/natives/";
+  View.SetText(ComboBox1, "1.6.2");
+  View.SetText(Label8, "(28/28)");
+  Form.Click(Button1);
+
+  ASSERT_EQ(View.Boxes.size(), 1u);
+  EXPECT_EQ(View.Boxes[0].Caption, platform::ErrorCaption);
+  EXPECT_EQ(View.Boxes[0].Icon, MessageIcon::Warning);
+  EXPECT_EQ(View.Boxes[0].Text, NoFileServerText(platform::SetByHandText(GameFilesBaseUrlSetting,
+                                                                         GameFilesBaseUrlExample)));
+  // Where the player writes the setting: the file the settings store reads.
+  EXPECT_NE(View.Boxes[0].Text.find("«" + storefixture::StoreLocation() + "»"), std::string::npos)
+      << View.Boxes[0].Text;
+  EXPECT_TRUE(View.IsEnabled(Button1));
+  EXPECT_EQ(Shown(Label8), "(28/28)");
+  EXPECT_EQ(TThread::RunningCount(), 0);
+
+  // Named in the settings, the server is asked at the next click.
+  ScriptedHttpServer server(
+      [](const RecordedRequest&) { return ScriptedReply{HttpAnswer(404, "Not Found", "")}; });
+  storefixture::WriteStore(
+      {{"GameFilesBaseUrl", RawValue::Text, server.Url("/Minecraft.Download/")}});
+  Form.FormCreate();
+  View.Boxes.clear();
+  View.SetText(ComboBox1, "1.6.2");
+  ClickDownloadAndWait(Form);
+  ASSERT_EQ(server.Requests().size(), 1u) << (View.Boxes.empty() ? "" : View.Boxes[0].Text);
+  EXPECT_EQ(server.Requests()[0].Target, testfiles::ServerTarget(0));
 }
 
 // ---- What the workers change ----

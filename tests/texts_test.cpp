@@ -53,6 +53,11 @@ TEST(Texts, KeepTheirWords) {
       PINNED(ValueNotSetText("Login", "K", "нет места"),
              "Не удалось записать 'Login' в K: нет места"),
       PINNED(KeyNotOpenedText("K", "нет места"), "Не удалось открыть K: нет места"),
+      PINNED(SetInFileText("/h/s.json", "Url", "http://h/"),
+             "Впишите в файл настроек «/h/s.json» строку\n\"Url\": \"http://h/\""),
+      PINNED(SetInRegistryText("HKEY_CURRENT_USER\\K", "Url", "http://h/"),
+             "Создайте в разделе реестра «HKEY_CURRENT_USER\\K» строковый параметр Url со "
+             "значением\nhttp://h/"),
 
       // ---- The worker threads and the hand-off ----
       PINNED(PriorityRefusedText, "Система не дала рабочему потоку нужный приоритет"),
@@ -105,6 +110,10 @@ TEST(Texts, KeepTheirWords) {
              "Игра уже скачивается в другом окне лаунчера. Дождитесь "
              "конца той загрузки и попробуйте снова"),
       PINNED(LockFailedTextPrefix, "Не удалось начать загрузку в папку игры"),
+      PINNED(NoFileServerText("Впишите адрес."),
+             "Не задан сервер файлов игры: этот лаунчер собран без его адреса.\nВпишите "
+             "адрес.\nЛаунчеру, собранному для вашего сервера, это не нужно"),
+      PINNED(GameFilesBaseUrlExample, "http://<сервер>/Minecraft.Download/"),
 
       // ---- The download: the HTTP client ----
       PINNED(NotHttpUrlText("ftp://a/"), "Адрес не начинается с http://: ftp://a/"),

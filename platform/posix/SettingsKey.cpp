@@ -42,6 +42,8 @@ std::string StoreFolder() {
   return config + PathSeparator + LauncherFolderName;
 }
 
+std::string StorePath(const std::string& folder) { return folder + PathSeparator + StoreFileName; }
+
 enum class FileState { Missing, Unreadable, NotUnderstood, Loaded };
 
 struct StoreFile {
@@ -93,7 +95,7 @@ class JsonSettingsKey final : public SettingsKey {
  public:
   JsonSettingsKey(std::string folder, Json values, bool keepOldAside)
       : Folder_(std::move(folder)),
-        Path_(Folder_ + PathSeparator + StoreFileName),
+        Path_(StorePath(Folder_)),
         Values_(std::move(values)),
         KeepOldAside_(keepOldAside) {}
 
@@ -158,13 +160,13 @@ class JsonSettingsKey final : public SettingsKey {
 std::unique_ptr<SettingsKey> SettingsKey::Open() {
   std::string folder = StoreFolder();
   if (folder.empty()) return nullptr;
-  StoreFile store = ReadStore(folder + PathSeparator + StoreFileName);
+  StoreFile store = ReadStore(StorePath(folder));
   switch (store.State) {
     case FileState::Missing:
     case FileState::Unreadable:
       return nullptr;
     case FileState::NotUnderstood:
-      throw std::runtime_error(SettingsFileNotObjectText(folder + PathSeparator + StoreFileName));
+      throw std::runtime_error(SettingsFileNotObjectText(StorePath(folder)));
     case FileState::Loaded:
       break;
   }
@@ -174,13 +176,23 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
 std::unique_ptr<SettingsKey> SettingsKey::Create() {
   std::string folder = StoreFolder();
   if (folder.empty()) throw std::runtime_error(SettingsFolderUnknownText);
-  StoreFile store = ReadStore(folder + PathSeparator + StoreFileName);
+  StoreFile store = ReadStore(StorePath(folder));
   // Whatever is there but cannot be read as a store is the user's all the same: it is moved
   // aside at Commit, not overwritten.
   const bool keepOldAside =
       store.State == FileState::Unreadable || store.State == FileState::NotUnderstood;
   return std::make_unique<JsonSettingsKey>(std::move(folder), std::move(store.Values),
                                            keepOldAside);
+}
+
+std::string SetByHandText(const std::string& name, const std::string& example) {
+  // Without a configuration folder nothing could be saved either; the usual place still tells
+  // the player where to look.
+  const std::string folder = StoreFolder();
+  const std::string path =
+      folder.empty() ? std::string("~/.config/") + LauncherFolderName + "/" + StoreFileName
+                     : StorePath(folder);
+  return SetInFileText(path, name, example);
 }
 
 }  // namespace platform

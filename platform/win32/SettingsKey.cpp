@@ -112,4 +112,8 @@ std::unique_ptr<SettingsKey> SettingsKey::Create() {
   return std::make_unique<RegistrySettingsKey>(key);
 }
 
+std::string SetByHandText(const std::string& name, const std::string& example) {
+  return SetInRegistryText(KeyName, name, example);
+}
+
 }  // namespace platform
