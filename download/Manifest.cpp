@@ -9,6 +9,8 @@
 
 constinit const std::string_view GameFilesBaseUrl = KV_GAME_FILES_BASE_URL;
 constinit const std::string_view NativesBaseUrl = KV_NATIVES_BASE_URL;
+// The configuration refused any other, with the reason; this holds whatever made the build.
+static_assert(IsValidBaseUrl(KV_GAME_FILES_BASE_URL) && IsValidBaseUrl(KV_NATIVES_BASE_URL));
 
 namespace {
 

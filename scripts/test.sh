@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: once as is, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the Windows build under Wine
-# (test-windows.sh).
+# under AddressSanitizer and UndefinedBehaviorSanitizer in a build made for a file server; then
+# the Windows build under Wine (test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh test
@@ -15,7 +15,10 @@ for variant in plain asan; do
     # Optimised as the program is built, without the debug information nobody reads here.
     plain) options=(-DKV_SANITIZE=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG") ;;
     # -O1 compiles far faster than -O2; line tables keep the sanitizers' reports readable.
-    asan) options=(-DKV_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG") ;;
+    # Made for a file server, as package.sh --server makes one, so that the suite holds for
+    # such a build too; nothing listens there, and no test may ask it.
+    asan) options=(-DKV_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+      -DKV_SERVER_URL=http://localhost:9/kestorin/) ;;
   esac
   echo "== $variant build =="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
