@@ -32,11 +32,18 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
 // files.
 constinit FileChecks GameFileChecks = PublishedFileChecks();
 
-FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
-                           const std::string& version)
-    : Check_(check) {
+FileVerifier::FileVerifier(const FileCheck& check) : Check_(check) {
+  // Such a check passing unread would let any bytes through.
+  if (Check_.ArchiveIndex)
+    throw std::logic_error("a native library is checked against its archive");
   if (Check_.Sha1Sum) Sum_.emplace();
   MostBytes_ = Check_.Size;
+}
+
+FileVerifier::FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
+                           const std::string& version)
+    : FileVerifier(FileCheck{check.Sha1Sum, check.Size, std::nullopt}) {
+  Check_ = check;
   if (Check_.ArchiveIndex) {
     const std::string_view native = GameFileLogName(index);
     NativePlace_ = NativePlaceText(native, GameFileLogName(*Check_.ArchiveIndex));

@@ -27,14 +27,17 @@ struct FileCheck {
 // A check for each entry, in manifest order.
 using FileChecks = std::array<FileCheck, GameFilesCount>;
 
+// What a file published with sum must be: that SHA-1 and that size.
+constexpr FileCheck PublishedCheck(const PublishedSum& sum) {
+  return FileCheck{platform::ParseSha1Hex(sum.Sha1), sum.Size, std::nullopt};
+}
+
 // The published sums and sizes for the first group; each fetched native library against its
 // archive. An unpacked one needs none: its archive was checked, and its member's CRC is.
 constexpr FileChecks PublishedFileChecks() {
   FileChecks checks{};
-  for (int index = 0; index < NativesFirstIndex; ++index) {
-    checks[index].Sha1Sum = platform::ParseSha1Hex(PublishedSums[index].Sha1);
-    checks[index].Size = PublishedSums[index].Size;
-  }
+  for (int index = 0; index < NativesFirstIndex; ++index)
+    checks[index] = PublishedCheck(PublishedSums[index]);
   for (int index = NativesFirstIndex; index < GameFilesCount; ++index)
     if (GameFiles[index].Source == GameFileSource::NativesServer)
       checks[index].ArchiveIndex = GameFiles[index].Archive;
@@ -57,6 +60,8 @@ class FileVerifier {
   // no such library, the library cannot be checked and is refused at once.
   FileVerifier(int index, const FileCheck& check, const std::string& gameDir,
                const std::string& version);
+  // For a file whose check names no archive (a sum, a size, or nothing).
+  explicit FileVerifier(const FileCheck& check);
 
   // Takes the next piece of the body. Refuses as soon as more bytes came than the file has,
   // so an endless body is not taken in whole.

@@ -5,6 +5,7 @@
 #   install-deps.sh bench   test, and the benchmarks on top
 #   install-deps.sh windows cross-build the Windows program (what build-windows.sh calls)
 #   install-deps.sh package build the Debian package of the launcher (what package.sh calls)
+#   install-deps.sh mirror  build the file server's mirror tool (what make-mirror.sh calls)
 # Installing needs root. Another user goes through sudo when sudo lets them; otherwise the
 # script names the missing packages and the command to run as root, and ends with status 1.
 set -euo pipefail
@@ -32,6 +33,7 @@ run_packages=("${build_packages[@]}" "${launcher_packages[@]}" "${game_packages[
 # locale, under which libc-l10n's texts give the system's reasons in Russian. The package test
 # makes the Debian package with CPack, whose DEB generator needs file.
 test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n file
+  libcurl4-openssl-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb
   openjdk-17-jdk-headless liblwjgl-java liblwjgl-java-jni)
 # The Windows program: mingw-w64's compilers with the posix thread model, and the headers of the
@@ -42,6 +44,9 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libboost1.81-dev 
 # packages of the libraries the program links against, and file, which CPack's DEB generator
 # runs on every installed file.
 package_packages=("${build_packages[@]}" dpkg-dev file)
+# The mirror tool of the file server's operator: the build, and libcurl, which fetches from the
+# official servers over HTTPS against the system's certificate authorities.
+mirror_packages=("${build_packages[@]}" libcurl4-openssl-dev ca-certificates)
 # The start-up benchmark shows the window on a virtual X server (xvfb-run needs xauth) and
 # watches for it with xcb.
 bench_packages=("${test_packages[@]}" xvfb xauth libxcb1-dev)
@@ -53,7 +58,7 @@ web_server_package=nginx-common
 web_server_service=nginx
 
 usage() {
-  echo "usage: $0 [run|test|bench|windows|package]" >&2
+  echo "usage: $0 [run|test|bench|windows|package|mirror]" >&2
   exit 2
 }
 
@@ -65,6 +70,7 @@ case "$set_name" in
   bench) packages=("${bench_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   package) packages=("${package_packages[@]}") ;;
+  mirror) packages=("${mirror_packages[@]}") ;;
   *) usage ;;
 esac
 

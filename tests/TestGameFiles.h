@@ -71,26 +71,36 @@ inline std::string ServerTarget(int index) {
          ServerPath(index);
 }
 
-// True for the entries that are natives archives.
-inline bool IsNativesArchive(int index) {
-  for (int native = NativesFirstIndex; native < GameFilesCount; ++native)
-    if (GameFiles[native].Archive == index) return true;
+// True for the entries of a system's list that are natives archives.
+template <std::size_t Count>
+bool IsNativesArchiveOf(const std::array<GameFile, Count>& list, int index) {
+  for (std::size_t native = NativesFirstIndex; native < Count; ++native)
+    if (list[native].Archive == index) return true;
   return false;
 }
 
-// The natives archive at archiveIndex: each native library it holds, deflated as a Java
-// archive tool would, with the bytes nativeBytes gives, then a stored filler member of
-// fillerSize bytes that brings the archive to the size a test wants.
+inline bool IsNativesArchive(int index) { return IsNativesArchiveOf(GameFiles, index); }
+
+// The natives archive at archiveIndex of a system's list: each native library it holds,
+// deflated as a Java archive tool would, with the bytes nativeBytes gives, then a stored filler
+// member of fillerSize bytes that brings the archive to the size a test wants.
+template <std::size_t Count>
+std::string NativesArchiveOf(const std::array<GameFile, Count>& list, int archiveIndex,
+                             const std::function<std::string(int)>& nativeBytes,
+                             const std::string& filler = "") {
+  std::vector<testzip::Member> members = {
+      {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n", false}};
+  for (std::size_t native = NativesFirstIndex; native < Count; ++native)
+    if (list[native].Archive == archiveIndex)
+      members.push_back({std::string(list[native].Stored), nativeBytes(static_cast<int>(native))});
+  if (!filler.empty()) members.push_back({"filler.bin", filler, false});
+  return testzip::Archive(members);
+}
+
 inline std::string NativesArchive(int archiveIndex,
                                   const std::function<std::string(int)>& nativeBytes,
                                   const std::string& filler = "") {
-  std::vector<testzip::Member> members = {
-      {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n", false}};
-  for (int native = NativesFirstIndex; native < GameFilesCount; ++native)
-    if (GameFiles[native].Archive == archiveIndex)
-      members.push_back({std::string(GameFileLogName(native)), nativeBytes(native)});
-  if (!filler.empty()) members.push_back({"filler.bin", filler, false});
-  return testzip::Archive(members);
+  return NativesArchiveOf(GameFiles, archiveIndex, nativeBytes, filler);
 }
 
 // What entry index must be when bytes are what the test serves for it: their own sum and size
@@ -124,20 +134,26 @@ inline std::string NativeMirrorBytes(int index, std::size_t size) {
   return bytes;
 }
 
-// The file of entry index in a mirror whose entries have sizeOf(index) bytes: bytes that
-// differ from file to file, but for the two natives archives, which are zip archives that hold
-// their native libraries, with a filler member that brings each to about sizeOf(index). The
-// same on every call, on every system, so that a program started by a test can know the
-// mirror's checks as well as the test that serves it.
-inline std::string MirrorFile(int index, const std::function<std::size_t(int)>& sizeOf) {
+// The file of entry index of a system's list in a mirror whose entries have sizeOf(index)
+// bytes: bytes that differ from file to file, but for the two natives archives, which are zip
+// archives that hold their native libraries, with a filler member that brings each to about
+// sizeOf(index). The same on every call, on every system, so that a program started by a test
+// can know the mirror's checks as well as the test that serves it.
+template <std::size_t Count>
+std::string MirrorFileOf(const std::array<GameFile, Count>& list, int index,
+                         const std::function<std::size_t(int)>& sizeOf) {
   const auto nativeBytes = [&](int native) { return NativeMirrorBytes(native, sizeOf(native)); };
-  if (IsNativesArchive(index)) {
-    const std::size_t bare = NativesArchive(index, nativeBytes).size();
+  if (IsNativesArchiveOf(list, index)) {
+    const std::size_t bare = NativesArchiveOf(list, index, nativeBytes).size();
     const std::size_t fillerSize = sizeOf(index) > bare ? sizeOf(index) - bare : 0;
-    return NativesArchive(index, nativeBytes, MirrorBytes(index, fillerSize));
+    return NativesArchiveOf(list, index, nativeBytes, MirrorBytes(index, fillerSize));
   }
   if (index >= NativesFirstIndex) return nativeBytes(index);
   return MirrorBytes(index, sizeOf(index));
+}
+
+inline std::string MirrorFile(int index, const std::function<std::size_t(int)>& sizeOf) {
+  return MirrorFileOf(GameFiles, index, sizeOf);
 }
 
 // The checks the files of that mirror pass.
