@@ -31,7 +31,8 @@ run_packages=("${build_packages[@]}" "${launcher_packages[@]}" "${game_packages[
 # compiles a stand-in game with the JDK against Debian's LWJGL, whose library it serves as the
 # game's natives, and opens the game's window on Xvfb. locales lets the tests make a Russian
 # locale, under which libc-l10n's texts give the system's reasons in Russian. The package test
-# makes the Debian package with CPack, whose DEB generator needs file.
+# makes the Debian package with CPack, whose DEB generator needs file. The mirror tool's tests
+# build it with libcurl's headers.
 test_packages=("${run_packages[@]}" libgtest-dev nginx-light curl locales libc-l10n file
   libcurl4-openssl-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,9 +26,13 @@
 #include "app/core/GameFolder.h"
 #include "app/qt/QtFormView.h"
 #include "download/DownloadTexts.h"
+#include "download/HttpUrl.h"
 #include "download/Manifest.h"
+#include "platform/PlatformTexts.h"
 #include "tests/NginxMirror.h"
 #include "tests/QtFormWindow.h"
+#include "tests/StoreFixture.h"
+#include "tests/TestSupport.h"
 #include "thread/QtHandOff.h"
 #include "thread/TThread.h"
 
@@ -148,6 +153,39 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   window.reset();
   nginx.reset();
   fs::remove_all(root);
+}
+
+TEST(DownloadEndToEnd, AFirstDownloadWithNoFileServerShowsTheBoxThatSaysWhereToNameOne) {
+  if (!IsPlaceholderBaseUrl(GameFilesBaseUrl))
+    GTEST_SKIP() << "this build is made for the file server " << GameFilesBaseUrl;
+  testsupport::ScratchFolder scratch;
+  storefixture::WriteStore({{"Version", storefixture::RawValue::Text, "1.6.2"}});
+  fs::create_directories(scratch.Home() / ".minecraft/versions/1.6.2");
+  QtFormWindow window;
+  auto* button = window.Get<QPushButton>(ControlId::Button1);
+  window.Form.FormCreate();
+  window.View.show();
+
+  // The real box, read while it waits for the player, then closed as the player would.
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  button->click();
+  EXPECT_EQ(caption.toStdString(), platform::ErrorCaption);
+  EXPECT_EQ(text.toStdString(),
+            NoFileServerText(platform::SetInFileText(storefixture::StoreLocation(),
+                                                     "GameFilesBaseUrl", GameFilesBaseUrlExample)));
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(TThread::RunningCount(), 0);
+  EXPECT_EQ(window.View.height(), 377) << "the window stays compact";
 }
 
 }  // namespace

@@ -32,10 +32,12 @@
 #include "app/FormLayout.h"
 #include "app/core/AppTexts.h"
 #include "download/DownloadTexts.h"
+#include "download/HttpUrl.h"
 #include "download/Manifest.h"
 #include "download/TDownload.h"
 #include "launch/LaunchTexts.h"
 #include "platform/FileLock.h"
+#include "platform/PlatformTexts.h"
 #include "tests/TestGameFiles.h"
 #include "tests/win32/Win32TestSupport.h"
 #include "tests/win32/WindowMirror.h"
@@ -436,6 +438,27 @@ TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
       Launcher::BoxText(box).starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar")))
       << Launcher::BoxText(box);
   EXPECT_NE(Launcher::BoxText(box).find(StatusRefusedText(404, "Not Found")), std::string::npos);
+  Launcher::CloseBox(box);
+  EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
+  EXPECT_FALSE(fs::exists(Games / "libraries"));
+}
+
+TEST_F(WindowEndToEnd, AFirstDownloadWithNoFileServerSaysWhereToNameOne) {
+  if (!IsPlaceholderBaseUrl(GameFilesBaseUrl))
+    GTEST_SKIP() << "this build is made for the file server " << GameFilesBaseUrl;
+  StoreText(L"Version", L"1.6.2");
+  fs::create_directories(Games / "versions" / "1.6.2");
+
+  Launcher launcher(Start);
+  ASSERT_NE(launcher.Window, nullptr);
+  launcher.Click(Button1);
+  HWND box = launcher.Box(platform::ErrorCaption);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Launcher::BoxText(box), NoFileServerText(platform::SetInRegistryText(
+                                        "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher",
+                                        "GameFilesBaseUrl", GameFilesBaseUrlExample)));
+  // The window stays as it is, and the button is back once the box is closed.
+  EXPECT_EQ(launcher.OuterHeight(), 406);
   Launcher::CloseBox(box);
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   EXPECT_FALSE(fs::exists(Games / "libraries"));
