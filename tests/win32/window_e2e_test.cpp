@@ -451,6 +451,7 @@ TEST_F(WindowEndToEnd, AFirstDownloadWithNoFileServerSaysWhereToNameOne) {
 
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
+  const int compact = launcher.OuterHeight();
   launcher.Click(Button1);
   HWND box = launcher.Box(platform::ErrorCaption);
   ASSERT_NE(box, nullptr);
@@ -458,7 +459,7 @@ TEST_F(WindowEndToEnd, AFirstDownloadWithNoFileServerSaysWhereToNameOne) {
                                         "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher",
                                         "GameFilesBaseUrl", GameFilesBaseUrlExample)));
   // The window stays as it is, and the button is back once the box is closed.
-  EXPECT_EQ(launcher.OuterHeight(), 406);
+  EXPECT_EQ(launcher.OuterHeight(), compact);
   Launcher::CloseBox(box);
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   EXPECT_FALSE(fs::exists(Games / "libraries"));
