@@ -100,16 +100,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every file below root, relative to it.
-std::set<std::string> FilesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  if (!fs::exists(root)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
-  return files;
-}
-
 using testfiles::NativesFetched;
+using testsupport::FilesBelow;
 
 // How many entries this system's list fetches from a server.
 int FetchedCount() {

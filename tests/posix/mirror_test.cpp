@@ -66,13 +66,7 @@ std::string RequestPath(const std::array<GameFile, Count>& list, int index) {
          stored;
 }
 
-std::set<std::string> FilesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  if (!fs::exists(root)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
-  return files;
-}
+using testsupport::FilesBelow;
 
 // A server that answers anything with a line of plain text at once and hangs up, as a plain
 // HTTP server answers a TLS handshake.
