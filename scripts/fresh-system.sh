@@ -18,14 +18,14 @@
 # The packages come from where this machine's own apt takes Debian 12's: the archive and the
 # security archive that its sources name (/etc/apt/sources.list, /etc/apt/sources.list.d),
 # through its apt proxy if it has one, so that a machine behind a local mirror or a proxy works
-# as it is. KV_FRESH_MIRROR names another archive. A machine whose sources name none for
-# Debian 12 gets Debian's own.
+# as it is. KV_FRESH_MIRROR names another archive. Where neither names an archive for Debian 12,
+# fresh_open says so and stops; where no security archive is named, the systems have none.
 
 fresh_suite=bookworm
 
 # The URIs of the archive and of the security archive that the apt sources of folder (an
 # /etc/apt) name for suite, on one line, "-" for one that none names:
-#   fresh_apt_sources /etc/apt bookworm   ->   http://deb.debian.org/debian http://...security
+#   fresh_apt_sources /etc/apt bookworm   ->   http://mirror.example/debian http://...security
 # Both formats count: one-line entries in sources.list and sources.list.d/*.list, deb822 stanzas
 # in sources.list.d/*.sources; only "deb" entries, and none that is switched off (Enabled: no).
 # The archive is the first source of the suite or its updates, the security archive the first
@@ -78,10 +78,23 @@ fresh_apt_sources() {
   ' "${files[@]}"
 }
 
-read -r fresh_mirror fresh_security < <(fresh_apt_sources /etc/apt "$fresh_suite")
-[ "$fresh_mirror" != - ] || fresh_mirror=http://deb.debian.org/debian
-[ "$fresh_security" != - ] || fresh_security=http://deb.debian.org/debian-security
-fresh_mirror=${KV_FRESH_MIRROR:-$fresh_mirror}
+# Sets fresh_mirror and fresh_security, the archive and the security archive of the systems,
+# from KV_FRESH_MIRROR and the apt sources of folder (an /etc/apt); either is empty where none is
+# named. Fails, saying why, when there is no archive.
+fresh_archives() {
+  local mirror security
+  read -r mirror security < <(fresh_apt_sources "$1" "$fresh_suite")
+  [ "$mirror" != - ] || mirror=
+  [ "$security" != - ] || security=
+  fresh_mirror=${KV_FRESH_MIRROR:-$mirror}
+  fresh_security=$security
+  [ -n "$fresh_mirror" ] && return 0
+  echo "fresh-system: the apt sources in $1 name no archive for Debian 12 ($fresh_suite);" \
+    "KV_FRESH_MIRROR names one" >&2
+  return 1
+}
+
+fresh_archives /etc/apt 2>/dev/null || true
 fresh_proxy=
 if command -v apt-config >/dev/null; then
   eval "$(apt-config shell fresh_proxy Acquire::http::Proxy)"
@@ -121,7 +134,11 @@ fresh_close() {
 # without one (a run killed before it took it) goes once it is a minute old, if no process has
 # its root or working folder inside it.
 fresh_sweep() {
-  local root=$1 folder pid busy
+  local root=$1 folder entered
+  # The root and working folder of every process, read once by one program: a shell loop over
+  # /proc can take longer than the minute a new folder is spared.
+  entered=$'\n'$(find /proc/[0-9]*/root /proc/[0-9]*/cwd -maxdepth 0 -printf '%l\n' \
+    2>/dev/null || true)$'\n'
   for folder in "$root"/kestorin-fresh.*; do
     [ -d "$folder" ] || continue
     if [ -e "$folder/.held" ]; then
@@ -129,13 +146,9 @@ fresh_sweep() {
     else
       [ -n "$(find "$folder" -maxdepth 0 -mmin +1)" ] || continue
     fi
-    busy=
-    for pid in /proc/[0-9]*; do
-      case "$(readlink "$pid/root" 2>/dev/null) $(readlink "$pid/cwd" 2>/dev/null)" in
-        "$folder"/* | *" $folder"/* | *" $folder") busy=1 && break ;;
-      esac
-    done
-    [ -z "$busy" ] || continue
+    case "$entered" in
+      *$'\n'"$folder"$'\n'* | *$'\n'"$folder"/*) continue ;;
+    esac
     grep -q " $folder/" /proc/self/mounts && continue
     echo "fresh-system: removing $folder, left by a run that was killed" >&2
     rm -rf --one-file-system "$folder"
@@ -143,6 +156,7 @@ fresh_sweep() {
 }
 
 fresh_open() {
+  fresh_archives /etc/apt || return 1
   if [ "$(id -u)" -ne 0 ]; then
     echo "fresh-system: making a system needs root" >&2
     return 1
@@ -173,7 +187,10 @@ fresh_base() {
   }
   # The sources of an installed Debian 12: the release, its updates and its security fixes.
   printf 'deb %s %s main\n' "$fresh_mirror" "$fresh_suite" "$fresh_mirror" "$fresh_suite-updates" \
-    "$fresh_security" "$fresh_suite-security" >"$base/etc/apt/sources.list"
+    >"$base/etc/apt/sources.list"
+  if [ -n "$fresh_security" ]; then
+    printf 'deb %s %s main\n' "$fresh_security" "$fresh_suite-security" >>"$base/etc/apt/sources.list"
+  fi
   if [ -n "$fresh_proxy" ]; then
     printf 'Acquire::http::Proxy "%s";\n' "$fresh_proxy" >"$base/etc/apt/apt.conf.d/01proxy"
   fi

@@ -31,14 +31,14 @@ put() {
 
 put "$scratch/apt-deb822/sources.list.d/debian.sources" <<'SOURCES'
 Types: deb
-# http://snapshot.debian.org/archive/debian/20250520T000000Z
-URIs: http://deb.debian.org/debian
+# http://snapshot.example/archive/debian/20250520T000000Z
+URIs: http://mirror.example/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
-URIs: http://deb.debian.org/debian-security
+URIs: http://mirror.example/debian-security
 Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
@@ -46,15 +46,15 @@ SOURCES
 put "$scratch/apt-deb822/sources.list.d/other.list.disabled" <<'SOURCES'
 deb http://elsewhere.example/debian bookworm main
 SOURCES
-apt_case deb822 "http://deb.debian.org/debian http://deb.debian.org/debian-security"
+apt_case deb822 "http://mirror.example/debian http://mirror.example/debian-security"
 
 put "$scratch/apt-one-line/sources.list" <<'SOURCES'
 # A local mirror, a proxy in front of the security archive, and sources that do not count.
 deb-src http://source.example/debian bookworm main
-deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.lan/debian bookworm main contrib
-deb http://apt-cache.lan:3142/security.debian.org/debian-security bookworm-security main
+deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.invalid/debian bookworm main contrib
+deb http://apt-cache.invalid:3142/security.example/debian-security bookworm-security main
 SOURCES
-apt_case one-line "http://mirror.lan/debian http://apt-cache.lan:3142/security.debian.org/debian-security"
+apt_case one-line "http://mirror.invalid/debian http://apt-cache.invalid:3142/security.example/debian-security"
 
 put "$scratch/apt-switched-off/sources.list.d/debian.sources" <<'SOURCES'
 Types: deb
@@ -69,7 +69,7 @@ SOURCES
 apt_case switched-off "http://first.example/debian http://first.example/debian"
 
 put "$scratch/apt-other-release/sources.list" <<'SOURCES'
-deb http://deb.debian.org/debian trixie main
+deb http://mirror.example/debian trixie main
 SOURCES
 apt_case other-release "- -"
 mkdir -p "$scratch/apt-none"
@@ -79,6 +79,21 @@ apt_case none "- -"
 mirror=$(KV_FRESH_MIRROR=http://given.example/debian bash -c \
   '. "$1/scripts/fresh-system.sh"; echo "$fresh_mirror"' _ "$here")
 [ "$mirror" = http://given.example/debian ] || fail "KV_FRESH_MIRROR gave '$mirror'"
+
+# Sources that name no archive stop the run with a reason, and no host is taken in their place;
+# KV_FRESH_MIRROR then serves, and the systems get no security archive.
+status=0
+message=$(fresh_archives "$scratch/apt-none" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "no archive named: status $status, expected 1"
+case "$message" in
+  *"name no archive"*KV_FRESH_MIRROR*) ;;
+  *) fail "no archive named: the message was '$message'" ;;
+esac
+given=$(KV_FRESH_MIRROR=http://given.example/debian bash -c \
+  '. "$1/scripts/fresh-system.sh"; fresh_archives "$2" && echo "[$fresh_mirror] [$fresh_security]"' \
+  _ "$here" "$scratch/apt-none")
+[ "$given" = "[http://given.example/debian] []" ] ||
+  fail "no archive named, KV_FRESH_MIRROR given: '$given'"
 
 # ---- A command run in a system ----
 # Stand-ins that run the command here: unshare and chroot pass it on, mount does nothing.
@@ -111,7 +126,7 @@ flock -n "$held"
 touch -d '-5 minutes' "$sweep"/kestorin-fresh.{old,inside} "$sweep/other"
 (cd "$sweep/kestorin-fresh.inside" && exec sleep 30) &
 inside=$!
-sleep 0.2
+until [ "$(readlink "/proc/$inside/cwd")" = "$sweep/kestorin-fresh.inside" ]; do sleep 0.05; done
 fresh_sweep "$sweep" 2>/dev/null
 kill "$inside" && wait "$inside" 2>/dev/null || true
 exec {held}>&-
