@@ -25,32 +25,42 @@ TEST(BoundedCallTest, GivesTheAnswerThatComesInTime) {
   EXPECT_EQ(answer, 42);
 }
 
+// An answer that says when it is moved into place: the call's thread does that holding the lock
+// that the caller takes next, so once Moved is set the answer is there for the caller.
+struct HandedOver {
+  HandedOver(int value, std::shared_ptr<std::atomic<bool>> moved)
+      : Value(value), Moved(std::move(moved)) {}
+  HandedOver(HandedOver&& other) noexcept : Value(other.Value), Moved(other.Moved) {
+    *Moved = true;
+  }
+  int Value;
+  std::shared_ptr<std::atomic<bool>> Moved;
+};
+
 // The answer comes while the caller asks whether to stop: it is taken then, not after another
 // check interval (a long one here, so that a missed answer would show).
 TEST(BoundedCallTest, AnAnswerThatComesWhileTheCallerAsksWhetherToStopIsTakenAtOnce) {
   auto go = std::make_shared<std::promise<void>>();
   std::shared_future<void> started = go->get_future().share();
-  auto answered = std::make_shared<std::atomic<bool>>(false);
+  auto moved = std::make_shared<std::atomic<bool>>(false);
   bool asked = false;
   const auto start = Clock::now();
-  const std::optional<int> answer = CallWithin<int>(
-      [started, answered] {
+  const std::optional<HandedOver> answer = CallWithin<HandedOver>(
+      [started, moved] {
         started.wait();
-        *answered = true;
-        return 7;
+        return HandedOver(7, moved);
       },
       1h, 60s,
       [&] {
         if (!asked) {
           asked = true;
           go->set_value();
-          while (!*answered) std::this_thread::sleep_for(1ms);
-          // Long enough for the answer to be handed over.
-          std::this_thread::sleep_for(100ms);
+          while (!*moved) std::this_thread::sleep_for(1ms);
         }
         return false;
       });
-  EXPECT_EQ(answer, 7);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->Value, 7);
   EXPECT_LT(Clock::now() - start, 30s);
 }
 

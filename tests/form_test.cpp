@@ -82,8 +82,8 @@ class FormTest : public ::testing::Test {
 };
 
 TEST_F(FormTest, TitleIsTheRunningProgramsOwnFileName) {
-  EXPECT_EQ(Form.Title, ProgramTitle(platform::ExecutablePath()));
-  EXPECT_FALSE(Form.Title.empty());
+  // This test program is app_tests (app_tests.exe on Windows).
+  EXPECT_EQ(Form.Title, "app_tests");
 }
 
 TEST_F(FormTest, FirstRunKeepsTheDefaultsAndSelectsTheFirstVersion) {

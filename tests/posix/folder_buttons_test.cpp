@@ -29,7 +29,9 @@ class FolderButtonTest : public ::testing::Test {
   void SetUp() override {
     const fs::path bin = Scratch.Root() / "bin";
     Record = Scratch.Root() / "opened.txt";
-    testsupport::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
+    Runs = Scratch.Root() / "runs.txt";
+    testsupport::WriteFile(bin / "xdg-open", "#!/bin/sh\necho run >> '" + Runs.string() +
+                                                 "'\nprintf '%s\\n' \"$#\" \"$@\" > '" +
                                                  Record.string() + ".part'\nmv '" +
                                                  Record.string() + ".part' '" + Record.string() +
                                                  "'\n");
@@ -50,8 +52,8 @@ class FolderButtonTest : public ::testing::Test {
   }
 
   // The opener's arguments, one a line, after the count; empty if it did not run in time.
-  std::vector<std::string> OpenedWith(std::chrono::seconds patience = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+  std::vector<std::string> OpenedWith() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(Record) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::string> lines;
@@ -87,7 +89,7 @@ class FolderButtonTest : public ::testing::Test {
   }
 
   testsupport::ScratchFolder Scratch;
-  fs::path Record, WorkingFolder, SavedWorkingFolder;
+  fs::path Record, Runs, WorkingFolder, SavedWorkingFolder;
   std::string SavedPath;
   FakeFormView View;
   TForm1 Form{View};
@@ -121,7 +123,14 @@ TEST_F(FolderButtonTest, MyPathInAFolderThatWasRemovedShowsNothing) {
   fs::remove(WorkingFolder);
   Form.Click(Button4);
   EXPECT_TRUE(View.Boxes.empty());
-  EXPECT_EQ(OpenedWith(std::chrono::seconds(1)), std::vector<std::string>{});
+
+  // An opener goes on by itself: the one that "MinePath" starts next, once every opener has
+  // been reaped, must be the only one.
+  GameDir = "/srv/games/.minecraft";
+  Form.Click(Button3);
+  EXPECT_EQ(OpenedWith(), (std::vector<std::string>{"1", "/srv/games/.minecraft"}));
+  EXPECT_EQ(ChildrenLeftAfterAWhile(), "");
+  EXPECT_EQ(testsupport::ReadFile(Runs), "run\n");
 }
 
 }  // namespace

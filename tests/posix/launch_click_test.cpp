@@ -199,7 +199,12 @@ TEST_F(JavaElsewhereTest, NoStartsNothingAndLeavesTheField) {
   Form.Click(BitBtn1);
   EXPECT_EQ(Boxes, Question());
   EXPECT_EQ(View.Of(Edit2).Text, Missing);
-  EXPECT_FALSE(fs::exists(Record / "runs"));
+
+  // A start goes on by itself: only one that follows the refusal shows it started nothing.
+  View.Answer = true;
+  Form.Click(BitBtn1);
+  NextStart();
+  EXPECT_EQ(Starts(), 1u);
 }
 
 TEST_F(JavaElsewhereTest, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
@@ -207,7 +212,12 @@ TEST_F(JavaElsewhereTest, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
   Form.Click(BitBtn1);
   EXPECT_EQ(Boxes, (std::vector<Box>{
                        {NoJavaText(Missing, "java"), platform::ErrorCaption, MessageIcon::Error}}));
-  EXPECT_FALSE(fs::exists(Record / "runs"));
+
+  // Java put where the field says: the next click starts the first game.
+  WriteStandIn(Missing + "/java", Record);
+  Form.Click(BitBtn1);
+  NextStart();
+  EXPECT_EQ(Starts(), 1u);
 }
 
 TEST_F(JavaElsewhereTest, TheVersionChecksComeFirst) {

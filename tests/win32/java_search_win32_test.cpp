@@ -135,7 +135,14 @@ TEST_F(JavaElsewhereWindows, NoStartsNothing) {
   Form.Click(BitBtn1);
   EXPECT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Text(Edit2), Missing);
-  EXPECT_FALSE(fs::exists(testsupport::PathOf(GameDir + "\\stand-in-runs.txt")));
+
+  // A start goes on by itself: only one that follows the refusal shows it started nothing.
+  View.Answer = true;
+  Form.Click(BitBtn1);
+  ASSERT_EQ(testsupport::win32::StandInRecord(testsupport::PathOf(GameDir)).size(), 2u)
+      << "javaw.exe was not started";
+  EXPECT_EQ(testsupport::ReadLines(testsupport::PathOf(GameDir + "\\stand-in-runs.txt")),
+            std::vector<std::string>{"run"});
 }
 
 TEST_F(JavaElsewhereWindows, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
