@@ -1,15 +1,13 @@
 // The system's own words in the reasons the launcher shows follow the user's locale for
-// messages: Russian under a Russian locale where the C library has its translations (Debian's
-// libc-l10n), the system's English where it has none.
+// messages: Russian under a Russian locale, with the C library's translations (Debian's
+// libc-l10n), the system's English where there is no translation.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "download/HttpClient.h"
@@ -24,49 +22,37 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* RussianLocale = "ru_RU.UTF-8";
-// Where Debian keeps what localedef needs to make the locale, and the C library's Russian texts.
-constexpr const char* LocaleSource = "/usr/share/i18n/locales/ru_RU";
+// The C library's Russian texts (Debian package libc-l10n).
 constexpr const char* RussianLibcTexts = "/usr/share/locale/ru/LC_MESSAGES/libc.mo";
 
-// Takes a Russian locale for the whole program for the scope, the installed one or one made
-// into folder, and puts the C locale back afterwards. Why() is empty once it is in place.
+// Takes the Russian locale that the build made into KV_LOCALES for the whole program for the
+// scope, and puts the C locale back afterwards.
 class RussianMessages {
  public:
-  explicit RussianMessages(const fs::path& folder) {
-    if (!fs::exists(RussianLibcTexts)) {
-      // Appended piece by piece: the chained + trips GCC 12's false -Wrestrict (GCC bug
-      // 105651).
-      Why_ = "the C library has no Russian texts (";
-      Why_ += RussianLibcTexts;
-      Why_ += ", Debian package libc-l10n)";
-      return;
-    }
-    if (std::setlocale(LC_ALL, RussianLocale) != nullptr) return;
-    if (!fs::exists(LocaleSource)) {
-      Why_ = "no ";
-      Why_ += RussianLocale;
-      Why_ += " is installed and ";
-      Why_ += LocaleSource;
-      Why_ += " to make one is missing (Debian package locales)";
-      return;
-    }
-    const fs::path made = folder / RussianLocale;
-    const std::string command =
-        "localedef -i ru_RU -f UTF-8 '" + made.string() + "' >/dev/null 2>&1";
-    [[maybe_unused]] const int status = std::system(command.c_str());
-    LocPath_.emplace("LOCPATH", folder.c_str());
-    if (std::setlocale(LC_ALL, RussianLocale) == nullptr)
-      Why_ = "localedef could not make " + std::string(RussianLocale) + " in " + folder.string();
-  }
+  RussianMessages() : LocPath_("LOCPATH", KV_LOCALES) {}
   ~RussianMessages() { std::setlocale(LC_ALL, "C"); }
   RussianMessages(const RussianMessages&) = delete;
   RussianMessages& operator=(const RussianMessages&) = delete;
 
-  const std::string& Why() const { return Why_; }
+  // Empty once the locale is in place, else why not. Appended piece by piece: the chained +
+  // trips GCC 12's false -Warray-bounds and -Wrestrict (GCC bug 105651).
+  std::string Take() const {
+    std::string why;
+    if (!fs::exists(RussianLibcTexts)) {
+      why = "the C library has no Russian texts (";
+      why += RussianLibcTexts;
+      why += ", Debian package libc-l10n)";
+    } else if (std::setlocale(LC_ALL, RussianLocale) == nullptr) {
+      why = RussianLocale;
+      why += " is not in ";
+      why += KV_LOCALES;
+      why += ", which the build makes";
+    }
+    return why;
+  }
 
  private:
-  std::string Why_;
-  std::optional<testsupport::EnvironmentGuard> LocPath_;
+  testsupport::EnvironmentGuard LocPath_;
 };
 
 std::string ConnectionRefusedText() {
@@ -85,8 +71,8 @@ std::string ConnectionRefusedText() {
 
 TEST(SystemLanguage, SystemReasonsReadInRussianUnderARussianLocale) {
   testsupport::ScratchFolder scratch;
-  const RussianMessages russian(scratch.Root());
-  if (!russian.Why().empty()) GTEST_SKIP() << "no Russian locale to test with: " << russian.Why();
+  const RussianMessages russian;
+  ASSERT_EQ(russian.Take(), "");
 
   EXPECT_EQ(platform::SystemErrorText(ECONNREFUSED), "В соединении отказано");
   EXPECT_EQ(platform::SystemErrorText(ENOSPC), "На устройстве не осталось свободного места");
