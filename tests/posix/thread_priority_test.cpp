@@ -44,24 +44,27 @@ std::string SetNiceOfThisThread(int nice) {
   return std::strerror(errno);
 }
 
-// Whether this process may raise a thread's priority (lower its nice value again): tried on a
-// thread of its own, which then ends.
-bool MayRaisePriorities() {
+// Whether a thread at nice value base may raise itself to nice value target: tried on a thread
+// of its own, which then ends. Where RLIMIT_NICE allows some raising but not all, the answer
+// differs from target to target.
+bool MayRaise(int base, int target) {
   bool allowed = false;
-  std::thread([&allowed] {
-    const int base = NiceOfThisThread();
-    allowed = SetNiceOfThisThread(base + 1).empty() && SetNiceOfThisThread(base).empty();
+  std::thread([&] {
+    allowed = SetNiceOfThisThread(base).empty() && SetNiceOfThisThread(target).empty();
   }).join();
   return allowed;
 }
 
-// The nice value of the thread that makes the workers, which they inherit.
-constexpr int BaseNice = 4;
+// The nice values the thread that makes the workers runs at, one of which they inherit: the
+// first the tests may come down to (a thread may always go further from the front). Under
+// `nice`, the program starts at 10.
+constexpr int BaseNices[] = {4, 10};
 
-// Each level, with the nice value a worker made from a thread at BaseNice runs at.
+// Each level, with the nice value a worker made from a thread at each of BaseNices runs at
+// (capped at 19, the nicest there is).
 struct PriorityRow {
   TThreadPriority Level;
-  int Nice;
+  int Nice[std::size(BaseNices)];
   const char* Name;
 };
 
@@ -72,9 +75,17 @@ class PriorityTest : public HandOffTest,
 
 TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   const auto [row, when] = GetParam();
-  // An ordinary user may not raise a thread above the level it inherited: the worker then keeps
-  // that level, which must not fail it. Where raising is allowed, a raised level must show.
-  const bool kept = row.Nice < BaseNice && !MayRaisePriorities();
+  const int current = NiceOfThisThread();
+  std::size_t column = 0;
+  while (column < std::size(BaseNices) && BaseNices[column] < current) ++column;
+  if (column == std::size(BaseNices))
+    GTEST_SKIP() << "the tests run at nice value " << current << ", above every base of the table";
+  const int base = BaseNices[column];
+  const int nice = row.Nice[column];
+  // A user without the right to raise a thread above the level it inherited, as far as this
+  // row asks: the worker then keeps that level, which must not fail it. Where raising is
+  // allowed, a raised level must show.
+  const bool kept = nice < base && !MayRaise(base, nice);
   std::atomic<bool> levelSet{when == When::AtCreation};
   int seen = 0, reported = 0;
   const auto body = [&](BodyWorker&) {
@@ -85,34 +96,32 @@ TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   BodyWorker* worker = nullptr;
   std::string baseRefused;
   std::thread([&] {
-    baseRefused = SetNiceOfThisThread(BaseNice);
+    baseRefused = SetNiceOfThisThread(base);
     if (!baseRefused.empty()) return;
     worker = when == When::AtCreation ? TThread::Create<BodyWorker>(false, row.Level, body)
                                       : TThread::Create<BodyWorker>(false, body);
   }).join();
-  if (!baseRefused.empty())
-    GTEST_SKIP() << "the tests run above nice value " << BaseNice
-                 << " without the right to come down to it: " << baseRefused;
+  ASSERT_EQ(baseRefused, "") << "a thread at nice value " << current << " going to " << base;
   if (when == When::WhileTheBodyRuns) worker->SetPriority(row.Level);
   levelSet = true;
   worker->WaitFor();
   EXPECT_EQ(worker->FatalException(), nullptr);
   delete worker;
-  EXPECT_EQ(seen, kept ? BaseNice : row.Nice);
+  EXPECT_EQ(seen, kept ? base : nice);
   EXPECT_EQ(reported, seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, PriorityTest,
-    ::testing::Combine(::testing::Values(PriorityRow{TThreadPriority::Idle, 19, "Idle"},
-                                         PriorityRow{TThreadPriority::Lowest, 14, "Lowest"},
-                                         PriorityRow{TThreadPriority::Lower, 9, "Lower"},
-                                         PriorityRow{TThreadPriority::Normal, 4, "Normal"},
-                                         PriorityRow{TThreadPriority::Higher, -1, "Higher"},
-                                         PriorityRow{TThreadPriority::Highest, -6, "Highest"},
-                                         PriorityRow{TThreadPriority::TimeCritical, -16,
-                                                     "TimeCritical"}),
-                       ::testing::Values(When::AtCreation, When::WhileTheBodyRuns)),
+    ::testing::Combine(
+        ::testing::Values(PriorityRow{TThreadPriority::Idle, {19, 19}, "Idle"},
+                          PriorityRow{TThreadPriority::Lowest, {14, 19}, "Lowest"},
+                          PriorityRow{TThreadPriority::Lower, {9, 15}, "Lower"},
+                          PriorityRow{TThreadPriority::Normal, {4, 10}, "Normal"},
+                          PriorityRow{TThreadPriority::Higher, {-1, 5}, "Higher"},
+                          PriorityRow{TThreadPriority::Highest, {-6, 0}, "Highest"},
+                          PriorityRow{TThreadPriority::TimeCritical, {-16, -10}, "TimeCritical"}),
+        ::testing::Values(When::AtCreation, When::WhileTheBodyRuns)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).Name) +
              (std::get<1>(info.param) == When::AtCreation ? "AtCreation" : "WhileTheBodyRuns");
@@ -146,8 +155,9 @@ TEST(PosixThreadPriorityTest, RaisingWithoutTheRightKeepsTheLevelAndIsNoFailure)
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == RaisingAllowed || WEXITSTATUS(status) == CannotDropRights)
-    GTEST_SKIP() << "this user may raise priorities";
+  if (WEXITSTATUS(status) == CannotDropRights)
+    GTEST_SKIP() << "root could not give up its rights to become user " << unprivileged;
+  if (WEXITSTATUS(status) == RaisingAllowed) GTEST_SKIP() << "this user may raise priorities";
   EXPECT_EQ(WEXITSTATUS(status), Kept);
 }
 
