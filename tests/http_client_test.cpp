@@ -18,6 +18,18 @@
 #include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
 
+#ifndef _WIN32
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -86,18 +98,67 @@ TEST(HttpClient, SendsExactlyTheRequestLineAndHeadersOnOneConnection) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
-TEST(HttpClient, NamesNoPortInHostForPort80) {
-  std::unique_ptr<ScriptedHttpServer> server;
+// The request of a file on port 80 of 127.0.0.1, served there: "" when its Host names no port,
+// else what went wrong.
+std::string RequestOnPort80() {
   try {
-    server = std::make_unique<ScriptedHttpServer>(ScriptedHttpServer::ServeEverything, 80);
-  } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "port 80 on 127.0.0.1 is not available to this user";
+    ScriptedHttpServer server(ScriptedHttpServer::ServeEverything, 80);
+    HttpClient client;
+    const std::string body = GetBody(client, "http://127.0.0.1/Snapshots/natives/lwjgl.dll");
+    const std::vector<RecordedRequest> requests = server.Requests();
+    if (requests.size() != 1) return std::to_string(requests.size()) + " requests";
+    const std::string expected = RequestHead("/Snapshots/natives/lwjgl.dll", "127.0.0.1");
+    if (requests[0].Raw != expected) return "request\n" + requests[0].Raw + "expected\n" + expected;
+    return {};
+  } catch (const std::exception& error) {
+    return error.what();
   }
-  HttpClient client;
-  std::string body = GetBody(client, "http://127.0.0.1/Snapshots/natives/lwjgl.dll");
-  ASSERT_EQ(server->Requests().size(), 1u);
-  EXPECT_EQ(server->Requests()[0].Raw, RequestHead("/Snapshots/natives/lwjgl.dll", "127.0.0.1"));
 }
+
+#ifdef _WIN32
+TEST(HttpClient, NamesNoPortInHostForPort80) { EXPECT_EQ(RequestOnPort80(), ""); }
+#else
+// Port 80 is root's, and may be taken on this machine: the request runs in a child process with
+// a network of its own (a network namespace, inside a user namespace of its own where the test
+// is not root), where the child may take the port and nothing else holds it.
+TEST(HttpClient, NamesNoPortInHostForPort80) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe[0]);
+    const auto tell = [&](const std::string& outcome) {
+      [[maybe_unused]] const ssize_t written = write(pipe[1], outcome.data(), outcome.size());
+      _exit(0);
+    };
+    if (geteuid() != 0 && unshare(CLONE_NEWUSER) != 0)
+      tell(std::string("skip: no user namespace: ") + std::strerror(errno));
+    if (unshare(CLONE_NEWNET) != 0)
+      tell(std::string("skip: no network namespace: ") + std::strerror(errno));
+    // The new network's loopback starts down.
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq loopback{};
+    std::strcpy(loopback.ifr_name, "lo");
+    loopback.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+    if (socket < 0 || ioctl(socket, SIOCSIFFLAGS, &loopback) != 0)
+      tell(std::string("loopback not brought up: ") + std::strerror(errno));
+    close(socket);
+    tell(RequestOnPort80());
+  }
+  close(pipe[1]);
+  std::string outcome;
+  char piece[4096];
+  for (ssize_t got; (got = read(pipe[0], piece, sizeof piece)) > 0;)
+    outcome.append(piece, static_cast<std::size_t>(got));
+  close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  if (outcome.starts_with("skip: ")) GTEST_SKIP() << "port 80 needs root: " << outcome.substr(6);
+  EXPECT_EQ(outcome, "");
+}
+#endif
 
 TEST(HttpClient, ClosesTheConnectionWhenTheServerChanges) {
   ScriptedHttpServer first, second;
