@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -251,6 +252,34 @@ class XClient {
   xcb_window_t Root_ = XCB_NONE;
 };
 
+// Whether this kernel shows where a sleeping thread waits (/proc/<pid>/task/<tid>/wchan); one
+// that hides it shows "0" or nothing. Asked of a thread of the test's own, asleep in reading a
+// pipe until it is told to end.
+bool KernelShowsWaitChannels() {
+  int ends[2];
+  if (::pipe(ends) != 0) return false;
+  std::atomic<pid_t> sleeper{0};
+  std::thread reader([&] {
+    sleeper = gettid();
+    char byte;
+    [[maybe_unused]] const ssize_t got = ::read(ends[0], &byte, 1);
+  });
+  // Once asleep, the thread shows where within moments; a few seconds allow for a busy machine.
+  const bool shown = testsupport::WaitUntil(
+      [&] {
+        if (sleeper == 0) return false;
+        const std::string channel =
+            testsupport::ReadFile("/proc/self/task/" + std::to_string(sleeper.load()) + "/wchan");
+        return !channel.empty() && channel != "0";
+      },
+      5s, PollStep);
+  [[maybe_unused]] const ssize_t written = ::write(ends[1], "x", 1);
+  reader.join();
+  ::close(ends[0]);
+  ::close(ends[1]);
+  return shown;
+}
+
 // Whether a thread of process pid waits in opening a FIFO for the other end to come.
 bool WaitsForAFifosWriter(pid_t pid) {
   std::error_code ignored;
@@ -261,6 +290,10 @@ bool WaitsForAFifosWriter(pid_t pid) {
 }
 
 TEST(LauncherProgram, AWorkerStillStuckWhenTheWindowClosesDoesNotKeepTheProgramFromEnding) {
+  // The test knows that the download is stuck from where the kernel says it waits.
+  if (!KernelShowsWaitChannels())
+    GTEST_SKIP() << "this kernel hides where a thread waits (/proc/<pid>/task/<tid>/wchan), "
+                    "which tells that the download is stuck";
   ScratchFolder scratch;
   const fs::path games = scratch.Home() / ".minecraft";
   fs::create_directories(games / "versions" / "1.6.2");
