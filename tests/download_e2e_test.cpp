@@ -54,14 +54,11 @@ std::size_t MirrorSize(int index) {
 }
 
 TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
-  char pattern[] = "/tmp/kv-download-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
-  const fs::path home = root / "home";
-  fs::create_directories(home / ".config/kestorin-launcher");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  // Gone at the end whatever the outcome: the mirror and the copies are a dozen megabytes.
+  testsupport::ScratchFolder scratch;
+  const fs::path root = scratch.Root();
+  const fs::path home = scratch.Home();
+  fs::create_directories(scratch.Config() / "kestorin-launcher");
 
   const fs::path mirrorRoot = root / "mirror";
   mirror::WriteMirror(mirrorRoot, MirrorSize);
@@ -71,7 +68,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   } catch (const std::runtime_error& error) {
     FAIL() << error.what();
   }
-  std::ofstream(home / ".config/kestorin-launcher/settings.json")
+  std::ofstream(scratch.Config() / "kestorin-launcher/settings.json")
       << "{\"Version\": \"1.6.2\", \"GameFilesBaseUrl\": \"" << nginx->GameFilesBaseUrl()
       << "\", \"NativesBaseUrl\": \"" << nginx->NativesBaseUrl() << "\"}";
   const fs::path gameDir = home / ".minecraft";
@@ -152,7 +149,6 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   EXPECT_TRUE(ShutDownHandOff(3s));
   window.reset();
   nginx.reset();
-  fs::remove_all(root);
 }
 
 TEST(DownloadEndToEnd, AFirstDownloadWithNoFileServerShowsTheBoxThatSaysWhereToNameOne) {

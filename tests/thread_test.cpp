@@ -32,6 +32,7 @@
 #include "download/Manifest.h"
 #include "platform/ThreadPriority.h"
 #include "tests/QtFormWindow.h"
+#include "tests/TestSupport.h"
 #include "tests/WorkerTestSupport.h"
 #include "thread/HandOff.h"
 #include "thread/QtHandOff.h"
@@ -168,13 +169,8 @@ TEST(QtHandOffTest, ClosingDuringTheBounceEndsTheWorkerAndNoStepRunsAfter) {
 
 TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   Application();
-  char scratch[] = "/tmp/kv-thread-XXXXXX";
-  ASSERT_NE(mkdtemp(scratch), nullptr);
-  const std::filesystem::path home = scratch;
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  GameDir = (home / ".minecraft").string();
+  const testsupport::ScratchFolder scratch;
+  GameDir = (scratch.Home() / ".minecraft").string();
   InstallUiHandOff();
 
   auto* view = new HookedQtFormView;
@@ -208,7 +204,6 @@ TEST(QtHandOffTest, ClosingTheRealWindowDuringTheBounceEndsTheWorkersQuietly) {
   delete form;
   delete view;
   Form1 = nullptr;
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -242,13 +242,15 @@ class WindowEndToEnd : public ::testing::Test {
     ClearStore();
     Games = AppData() / ".minecraft";
     fs::remove_all(Games);
-    Start = fs::temp_directory_path() / "kv-window-e2e-start";
+    Start = Scratch.Root() / "start";
     fs::create_directories(Start);
   }
   void TearDown() override {
     ClearStore();
     fs::remove_all(Games);
   }
+  // Removed with everything in it at the end, whatever the outcome.
+  testsupport::ScratchFolder Scratch;
   fs::path Games, Start;
 };
 
@@ -466,7 +468,7 @@ TEST_F(WindowEndToEnd, AFirstDownloadWithNoFileServerSaysWhereToNameOne) {
 }
 
 TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
-  const fs::path java = fs::temp_directory_path() / "kv-window-e2e-jre" / "bin";
+  const fs::path java = Scratch.Root() / "kv-window-e2e-jre" / "bin";
   fs::create_directories(java);
   fs::copy_file(fs::path(Environment(L"KV_STAND_IN")), java / "javaw.exe",
                 fs::copy_options::overwrite_existing);
@@ -497,7 +499,6 @@ TEST_F(WindowEndToEnd, PictureButtonStartsJavawWithTheParameterText) {
   const std::string program = commandLine.substr(0, commandLine.size() - parameters.size());
   EXPECT_NE(program.find("javaw.exe"), std::string::npos) << program;
   EXPECT_EQ(fs::path(Wide(workingFolder)), Games);
-  fs::remove_all(java.parent_path());
 }
 
 // The application data folder of the Windows user, for the scope of a test: the folder the
@@ -544,15 +545,14 @@ TEST_F(WindowEndToEnd, AnOlderJavaOpensEveryPathOfAGameFolderBelowACyrillicFolde
   const std::wstring codePage = Environment(L"KV_CODE_PAGE");
   ASSERT_EQ(GetACP(), codePage.empty() ? 1252u : std::stoul(codePage))
       << "the locale of this run does not give the code page it is meant to test";
-  const fs::path player = fs::temp_directory_path() / L"kv-Иван";
-  fs::remove_all(player);
+  const fs::path player = Scratch.Root() / L"kv-Иван";
   const fs::path appData = player / "AppData" / "Roaming";
   const fs::path games = appData / ".minecraft";
   fs::create_directories(appData);
   AppDataGuard guard(appData);
   ASSERT_EQ(AppData(), appData) << "the shell does not take the application data folder given";
 
-  const fs::path java = fs::temp_directory_path() / "kv-old-jre" / "bin";
+  const fs::path java = Scratch.Root() / "kv-old-jre" / "bin";
   fs::create_directories(java);
   fs::copy_file(fs::path(Environment(L"KV_OLD_JAVA")), java / "javaw.exe",
                 fs::copy_options::overwrite_existing);
@@ -583,8 +583,6 @@ TEST_F(WindowEndToEnd, AnOlderJavaOpensEveryPathOfAGameFolderBelowACyrillicFolde
             (std::vector<std::string>{"library ok", "archive ok", "archive ok", "folder ok"}))
       << testsupport::ReadFile(report);
   SetEnvironmentVariableW(L"KV_OLD_JAVA_REPORT", nullptr);
-  fs::remove_all(java.parent_path());
-  fs::remove_all(player);
 }
 
 // Where Oracle's installer records a runtime, for the scope of a test: a version key of its own
@@ -604,7 +602,7 @@ class InstalledJavaGuard {
 };
 
 TEST_F(WindowEndToEnd, AJavaInstalledElsewhereIsOfferedAndYesStartsTheGameWithIt) {
-  const fs::path home = fs::temp_directory_path() / "kv-installed-jre";
+  const fs::path home = Scratch.Root() / "kv-installed-jre";
   fs::create_directories(home / "bin");
   fs::copy_file(fs::path(Environment(L"KV_STAND_IN")), home / "bin" / "javaw.exe",
                 fs::copy_options::overwrite_existing);
@@ -634,7 +632,6 @@ TEST_F(WindowEndToEnd, AJavaInstalledElsewhereIsOfferedAndYesStartsTheGameWithIt
   ASSERT_EQ(record.size(), 2u) << "the Java found was not started";
   EXPECT_NE(record[0].find(found + "\\javaw.exe"), std::string::npos) << record[0];
   EXPECT_EQ(launcher.Text(Edit2), found);
-  fs::remove_all(home);
 }
 
 }  // namespace
