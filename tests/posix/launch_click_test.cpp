@@ -220,6 +220,19 @@ TEST_F(JavaElsewhereTest, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
   EXPECT_EQ(Starts(), 1u);
 }
 
+// With no places given, the click looks where this system keeps Java, JAVA_HOME first.
+TEST_F(JavaElsewhereTest, WithNoPlacesGivenTheJavaOfJavaHomeIsOffered) {
+  const std::string home = Scratch / "java-home";
+  WriteStandIn(home + "/bin/java", Record);
+  const EnvironmentGuard javaHome("JAVA_HOME", home.c_str());
+  Form.JavaPlaces.reset();
+  Form.Click(BitBtn1);
+  EXPECT_EQ(Boxes, (std::vector<Box>{{UseFoundJavaText(Missing, "java", home + "/bin"),
+                                      platform::ErrorCaption, MessageIcon::Warning}}));
+  NextStart();
+  EXPECT_EQ(Starts(), 1u);
+}
+
 TEST_F(JavaElsewhereTest, TheVersionChecksComeFirst) {
   View.SetText(ComboBox1, "1.5.2");
   Form.Click(BitBtn1);
