@@ -252,6 +252,34 @@ class XClient {
   xcb_window_t Root_ = XCB_NONE;
 };
 
+TEST(LauncherProgram, AWindowClosedWithNoWorkerRunningTearsDownAndEndsWithStatusZero) {
+  ScratchFolder scratch;
+  const testsupport::posix::VirtualDisplay display;
+  std::vector<std::string> environment = BaseEnvironment(scratch);
+  environment.push_back("DISPLAY=" + display.Name());
+#ifdef __SANITIZE_ADDRESS__
+  // Built with AddressSanitizer, the program checks its teardown for faults and leaks as it
+  // ends, and with atexit=1 prints its statistics last: only a program that returns from main
+  // (not one that takes the quick way out with _Exit) gets there.
+  const char* leaks = std::getenv("LSAN_OPTIONS");
+  environment.push_back("ASAN_OPTIONS=detect_leaks=1:atexit=1");
+  if (leaks != nullptr) environment.push_back(std::string("LSAN_OPTIONS=") + leaks);
+#endif
+  const fs::path output = scratch.Root() / "output.txt";
+  Launcher launcher(environment, output);
+
+  XClient x(display.Name());
+  xcb_window_t window = XCB_NONE;
+  ASSERT_TRUE(WaitUntil([&] { return (window = x.FindWindow("kestorin")) != XCB_NONE; }))
+      << "no window: " << testsupport::ReadFile(output);
+  x.Close(window);
+  EXPECT_TRUE(EndedWith(launcher.WaitForEnd(), 0)) << testsupport::ReadFile(output);
+#ifdef __SANITIZE_ADDRESS__
+  EXPECT_NE(testsupport::ReadFile(output).find("AddressSanitizer exit stats"), std::string::npos)
+      << testsupport::ReadFile(output);
+#endif
+}
+
 // Whether this kernel shows where a sleeping thread waits (/proc/<pid>/task/<tid>/wchan); one
 // that hides it shows "0" or nothing. Asked of a thread of the test's own, asleep in reading a
 // pipe until it is told to end.
