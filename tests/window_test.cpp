@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppTexts.h"
@@ -265,6 +267,61 @@ TEST_F(WindowTest, AQuestionHasTheWindowsOwnButtonsAndYesForItsDefault) {
               (QStringList{QString::fromUtf8(YesButtonText), QString::fromUtf8(NoButtonText)}));
     EXPECT_EQ(seen.Default, QString::fromUtf8(YesButtonText));
   }
+}
+
+// What the next box showed, read while it waited, and whether the key pressed in it answered.
+struct ShownBox {
+  QString Caption, Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int Buttons = 0;
+  bool AnsweredByKey = false;
+};
+
+// Reads the box that opens next and presses key in it. A box the key does not close is answered
+// with its first button, so that the test goes on to fail rather than wait for good.
+void PressInNextBox(ShownBox& shown, Qt::Key key) {
+  QTimer::singleShot(0, [&shown, key] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      ADD_FAILURE() << "no box is open";
+      return;
+    }
+    shown.Caption = box->windowTitle();
+    shown.Text = box->text();
+    shown.Icon = box->icon();
+    shown.Buttons = static_cast<int>(box->buttons().size());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    shown.AnsweredByKey = !box->isVisible();
+    if (!shown.AnsweredByKey) box->buttons().front()->click();
+  });
+}
+
+TEST_F(WindowTest, AMessageShowsTheIconOfItsKindAndOneButtonThatEnterCloses) {
+  const std::pair<MessageIcon, QMessageBox::Icon> rows[] = {
+      {MessageIcon::Error, QMessageBox::Critical},
+      {MessageIcon::Warning, QMessageBox::Warning},
+      {MessageIcon::Information, QMessageBox::Information}};
+  for (const auto& [icon, shownIcon] : rows) {
+    SCOPED_TRACE(static_cast<int>(icon));
+    ShownBox shown;
+    PressInNextBox(shown, Qt::Key_Return);
+    View.ShowMessage("Файл не найден", "Ошибка!", icon);
+    EXPECT_EQ(shown.Caption, QString::fromUtf8("Ошибка!"));
+    EXPECT_EQ(shown.Text, QString::fromUtf8("Файл не найден"));
+    EXPECT_EQ(shown.Icon, shownIcon);
+    EXPECT_EQ(shown.Buttons, 1);
+    EXPECT_TRUE(shown.AnsweredByKey);
+  }
+}
+
+TEST_F(WindowTest, EscapeAnswersAQuestionWithNo) {
+  ShownBox shown;
+  PressInNextBox(shown, Qt::Key_Escape);
+  EXPECT_FALSE(View.Ask("Запустить?", "Ошибка!", MessageIcon::Warning));
+  EXPECT_TRUE(shown.AnsweredByKey);
+  EXPECT_EQ(shown.Icon, QMessageBox::Warning);
+  EXPECT_EQ(shown.Buttons, 2);
 }
 
 }  // namespace
