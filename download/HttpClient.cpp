@@ -155,11 +155,17 @@ struct HttpClient::Impl {
   NameLookup LookUp(const HttpUrl& url, std::chrono::milliseconds limit) {
     std::optional<NameLookup> lookup = CallWithin<NameLookup>(
         [host = url.Host, port = std::to_string(url.Port)] {
-          net::io_context ioc;
-          tcp::resolver resolver(ioc);
           NameLookup found;
-          // IPv4 only: the file servers were only ever reachable that way.
-          found.Endpoints = resolver.resolve(tcp::v4(), host, port, found.Error);
+          try {
+            net::io_context ioc;
+            tcp::resolver resolver(ioc);
+            // IPv4 only: the file servers were only ever reachable that way.
+            found.Endpoints = resolver.resolve(tcp::v4(), host, port, found.Error);
+          } catch (const boost::system::system_error& error) {
+            // No I/O context to be had (no file descriptor left): an error of the lookup, not
+            // one that escapes its thread and ends the program.
+            found.Error = error.code();
+          }
           return found;
         },
         limit, CancelCheckInterval, Cancelled);

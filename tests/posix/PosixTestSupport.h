@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/TestSupport.h"
@@ -40,6 +41,27 @@ class FileSizeLimit {
  private:
   rlimit Saved_{};
   sighandler_t OldHandler_ = SIG_DFL;
+};
+
+// While it lives, this process may open only margin files more than it holds now (the soft
+// limit on open files just above its highest descriptor), as a system short of them would have it.
+class OpenFileLimit {
+ public:
+  explicit OpenFileLimit(rlim_t margin) {
+    getrlimit(RLIMIT_NOFILE, &Saved_);
+    rlim_t highest = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+      highest = std::max<rlim_t>(highest, std::stoul(entry.path().filename().string()));
+    rlimit limit = Saved_;
+    limit.rlim_cur = highest + 1 + margin;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &Saved_); }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+ private:
+  rlimit Saved_{};
 };
 
 // A stand-in for the Java program: a shell script at path that records, in recordFolder,
