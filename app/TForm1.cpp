@@ -211,6 +211,10 @@ void TForm1::SetOuterHeight(int height) { View_.SetOuterHeight(height); }
 void TForm1::BounceEnded() {
   View_.SetVisible(Memo1, true);
   BounceRunning_ = false;
+  if (CollapseWaiting_) {
+    CollapseWaiting_ = false;
+    return StartCollapse();
+  }
   ReturnDownloadButtonWhenIdle();
 }
 
@@ -221,14 +225,26 @@ void TForm1::CollapseEnded() {
 
 void TForm1::DownloadEnded(DownloadEnd end) {
   if (end == DownloadEnd::Completed) {
-    // The window shrinks back, at the download's priority; the run is over with the collapse.
-    try {
-      TThread::Create<CollapseThread>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this);
+    // The collapse starts from where the bounce came to rest: two motions at once would each
+    // set their own heights, and the one that ended last would leave the window at its height.
+    if (BounceRunning_) {
+      CollapseWaiting_ = true;
       return;
-    } catch (const std::exception& error) {
-      // No collapse: the run is over as it stands, and the player learns why the window stays.
-      ReportError(error);
     }
+    return StartCollapse();
+  }
+  DownloadRunning_ = false;
+  ReturnDownloadButtonWhenIdle();
+}
+
+void TForm1::StartCollapse() {
+  // The window shrinks back, at the download's priority; the run is over with the collapse.
+  try {
+    TThread::Create<CollapseThread>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this);
+    return;
+  } catch (const std::exception& error) {
+    // No collapse: the run is over as it stands, and the player learns why the window stays.
+    ReportError(error);
   }
   DownloadRunning_ = false;
   ReturnDownloadButtonWhenIdle();

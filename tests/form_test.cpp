@@ -439,6 +439,46 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   GameDir.clear();
 }
 
+// A run that completes while the bounce is still going (held at its first height until the
+// completion box has come): the collapse starts only once the bounce has come to rest, so the
+// window ends at its compact height, and the button comes back in the collapse's last tick.
+TEST(FormDownloadTest, ACompletedRunCollapsesFromWhereTheBounceCameToRest) {
+  testsupport::ScratchFolder scratch;
+  GameDir = FindGameDir();
+  fs::create_directories(testsupport::PathOf(GameDir) / "versions" / "1.6.2");
+  const auto sizeOf = [](int) -> std::size_t { return 1000; };
+  ScriptedHttpServer server([&sizeOf](const RecordedRequest& request) {
+    for (int i = 0; i < GameFilesCount; ++i)
+      if (!IsUnpacked(i) && request.Target == testfiles::ServerTarget(i))
+        return ScriptedReply{OkAnswer(testfiles::MirrorFile(i, sizeOf))};
+    return ScriptedReply{HttpAnswer(404, "Not Found", "")};
+  });
+  TimedView view;
+  TForm1 form(view);
+  form.Downloads.GameFilesBaseUrl = server.Url("/Minecraft.Download/");
+  form.Downloads.NativesBaseUrl = server.Url("/Snapshots/natives/");
+  form.Downloads.Checks = testfiles::MirrorChecks(sizeOf);
+  view.SetText(ComboBox1, "1.6.2");
+  ClickDownloadAndWait(form, [&view](PlainUiThread& ui) {
+    view.AtFirstHeight = [&view, &ui] {
+      ui.RunUntil([&view] { return !view.Boxes.empty(); }, 60s);
+    };
+  });
+
+  ASSERT_EQ(view.Boxes.size(), 1u);
+  ASSERT_EQ(view.Boxes[0].Text, DoneText);
+  // The bounce's 506 heights, then the collapse's 179, 584 down to 406.
+  ASSERT_EQ(view.Heights.size(), 506u + 179u);
+  std::vector<int> collapse(view.Heights.begin() + 506, view.Heights.end());
+  std::vector<int> expected;
+  for (int height = 584; height >= 406; --height) expected.push_back(height);
+  EXPECT_EQ(collapse, expected);
+  ASSERT_EQ(view.Changes.size(), 2u);
+  EXPECT_TRUE(view.Changes[1].Enabled);
+  EXPECT_EQ(view.Changes[1].Heights, 506u + 178u);
+  GameDir.clear();
+}
+
 // How the run's end, as the download worker reports it in its last step, reaches the window: a
 // completed run collapses it, 584 down to 406, and the button comes back in the collapse's last
 // tick, just before the compact height; a failed run leaves the height and gives the button
