@@ -12,6 +12,7 @@
 #include "app/core/SettingsStore.h"
 #include "download/DownloadSettings.h"
 #include "download/TDownload.h"
+#include "game/GameFolderLayout.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"
@@ -104,6 +105,13 @@ void TForm1::Button1Click() {
   const std::string version = View_.Text(ComboBox1);
   if (version.empty()) {
     ShowMessage(NoVersionText, platform::ErrorCaption, MessageIcon::Warning);
+    View_.SetEnabled(Button1, true);
+    return;
+  }
+  if (!IsVersionName(version)) {
+    // The natives go into the version's folder, and the run sweeps it: a typed path would take
+    // them elsewhere.
+    ShowMessage(NotAVersionNameText(version), platform::ErrorCaption, MessageIcon::Warning);
     View_.SetEnabled(Button1, true);
     return;
   }

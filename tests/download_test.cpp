@@ -596,6 +596,17 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   EXPECT_EQ(Files.Requests().size(), 1u);
 }
 
+// A version that is not one folder's name would put the natives, and sweep leftover files,
+// outside versions/: the run ends before anything is asked for or written.
+TEST_F(Download, AVersionThatIsNoFolderNameEndsTheRunBeforeAnyRequest) {
+  Run("..");
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with(RunBrokeTextPrefix)) << Window.Boxes[0].Text;
+  EXPECT_TRUE(Files.Requests().empty());
+  EXPECT_EQ(FilesBelow(Scratch.Root()), std::set<std::string>{});
+}
+
 TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAnyRequest) {
   // A folder where the lock file belongs: no file can be made under its name.
 #ifdef _WIN32

@@ -329,6 +329,22 @@ TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
   EXPECT_EQ(TThread::RunningCount(), 0);
 }
 
+// A typed version that is more than one folder's name would lead the natives and the sweep of
+// leftover files out of versions/: the click refuses it, and nothing starts.
+TEST_F(FormTest, DownloadOfAVersionThatIsNoFolderNameIsRefusedAndStartsNothing) {
+  Form.FormCreate();
+  for (const std::string version : {"..", ".", "../../x", "a/b", "a\\b", "C:", "C:x"}) {
+    SCOPED_TRACE(version);
+    View.Boxes.clear();
+    View.SetText(ComboBox1, version);
+    Form.Click(Button1);
+    EXPECT_EQ(View.Boxes, (std::vector<Box>{{NotAVersionNameText(version), platform::ErrorCaption,
+                                             MessageIcon::Warning, false}}));
+    EXPECT_TRUE(View.IsEnabled(Button1));
+    EXPECT_EQ(TThread::RunningCount(), 0);
+  }
+}
+
 TEST_F(FormTest, ADownloadWithNoFileServerSaysWhereToNameOneAndStartsNothing) {
   Form.FormCreate();
   // What a build made for no server has, whatever this one was made for.
