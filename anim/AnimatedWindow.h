@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 // What the animation workers may change in the main window, and what they tell it. Every call
 // is made on the UI thread, inside a hand-off.
 class AnimatedWindow {
@@ -12,4 +14,7 @@ class AnimatedWindow {
   virtual void BounceEnded() = 0;
   // The collapse has reached its last tick: told just before the compact height is set.
   virtual void CollapseEnded() = 0;
+  // A motion broke off (a step that failed, a wake-up the system refused): shows why. The
+  // motion's end (BounceEnded, CollapseEnded) follows all the same.
+  virtual void ReportError(const std::exception& error) = 0;
 };

@@ -2,13 +2,11 @@
 
 #include "anim/Bounce.h"
 
-void RunCollapse(float& collapseHeight, const std::function<void()>& tick) {
-  collapseHeight = CollapseStartHeight;
-  while (collapseHeight > CollapseEndHeight) {
-    // Whole numbers well inside a float's exact range: the subtraction is exact.
-    collapseHeight -= CollapseStepSize;
-    tick();
-  }
+bool CollapseSequence::Next() {
+  if (Height_ <= CollapseEndHeight) return false;
+  // Whole numbers well inside a float's exact range: the subtraction is exact.
+  Height_ -= CollapseStepSize;
+  return true;
 }
 
 void CollapseStep(AnimatedWindow& window, float collapseHeight) {

@@ -1,11 +1,30 @@
 #include "anim/TFormThread.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "anim/Bounce.h"
 #include "platform/Pauses.h"
+#include "thread/HandOff.h"
 
 TFormThread::TFormThread(AnimatedWindow& window) : Window_(window) {}
 
 void TFormThread::Execute() {
+  try {
+    Bounce();
+  } catch (const HandOffClosed&) {
+    // The window is gone: there is nobody left to tell.
+  } catch (const std::exception& error) {
+    // The window still learns that the bounce is over: its download button waits for that.
+    const std::runtime_error reason(error.what());
+    SynchronizeLast([this, &reason] {
+      Window_.ReportError(reason);
+      ShowLog();
+    });
+  }
+}
+
+void TFormThread::Bounce() {
   const platform::FinePauses fine;
   BounceSequence bounce;
   while (bounce.Next()) {

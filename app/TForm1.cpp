@@ -12,6 +12,7 @@
 #include "app/core/SettingsStore.h"
 #include "download/DownloadSettings.h"
 #include "download/TDownload.h"
+#include "game/GameFolderLayout.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"
@@ -104,6 +105,13 @@ void TForm1::Button1Click() {
   const std::string version = View_.Text(ComboBox1);
   if (version.empty()) {
     ShowMessage(NoVersionText, platform::ErrorCaption, MessageIcon::Warning);
+    View_.SetEnabled(Button1, true);
+    return;
+  }
+  if (!IsVersionName(version)) {
+    // The natives go into the version's folder, and the run sweeps it: a typed path would take
+    // them elsewhere.
+    ShowMessage(NotAVersionNameText(version), platform::ErrorCaption, MessageIcon::Warning);
     View_.SetEnabled(Button1, true);
     return;
   }
@@ -211,6 +219,10 @@ void TForm1::SetOuterHeight(int height) { View_.SetOuterHeight(height); }
 void TForm1::BounceEnded() {
   View_.SetVisible(Memo1, true);
   BounceRunning_ = false;
+  if (CollapseWaiting_) {
+    CollapseWaiting_ = false;
+    return StartCollapse();
+  }
   ReturnDownloadButtonWhenIdle();
 }
 
@@ -221,14 +233,26 @@ void TForm1::CollapseEnded() {
 
 void TForm1::DownloadEnded(DownloadEnd end) {
   if (end == DownloadEnd::Completed) {
-    // The window shrinks back, at the download's priority; the run is over with the collapse.
-    try {
-      TThread::Create<CollapseThread>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this);
+    // The collapse starts from where the bounce came to rest: two motions at once would each
+    // set their own heights, and the one that ended last would leave the window at its height.
+    if (BounceRunning_) {
+      CollapseWaiting_ = true;
       return;
-    } catch (const std::exception& error) {
-      // No collapse: the run is over as it stands, and the player learns why the window stays.
-      ReportError(error);
     }
+    return StartCollapse();
+  }
+  DownloadRunning_ = false;
+  ReturnDownloadButtonWhenIdle();
+}
+
+void TForm1::StartCollapse() {
+  // The window shrinks back, at the download's priority; the run is over with the collapse.
+  try {
+    TThread::Create<CollapseThread>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this);
+    return;
+  } catch (const std::exception& error) {
+    // No collapse: the run is over as it stands, and the player learns why the window stays.
+    ReportError(error);
   }
   DownloadRunning_ = false;
   ReturnDownloadButtonWhenIdle();

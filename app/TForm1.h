@@ -68,7 +68,8 @@ class TForm1 : public DownloadWindow, public AnimatedWindow {
 
   // The default error report: the error's message (see ErrorReportText), captioned with Title,
   // with the error icon and an OK button.
-  void ReportError(const std::exception& error);
+  // Also where the animations report a motion that broke off.
+  void ReportError(const std::exception& error) override;
 
   // AnimatedWindow: what the bounce and the collapse change and tell, inside a hand-off.
   void SetOuterHeight(int height) override;
@@ -82,7 +83,7 @@ class TForm1 : public DownloadWindow, public AnimatedWindow {
   void SetProgressPosition(int percent) override;
   void SetCounterText(const std::string& text) override;
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
-  // A completed run starts the collapse; a failed one is over.
+  // A completed run starts the collapse, once the bounce has come to rest; a failed one is over.
   void DownloadEnded(DownloadEnd end) override;
 
  private:
@@ -90,6 +91,8 @@ class TForm1 : public DownloadWindow, public AnimatedWindow {
   void ShowFields(const SettingsFields& fields);
   std::optional<std::string> ChooseJavaFolder(const std::string& javaFolder, LaunchMode mode);
 
+  // Starts the collapse of a completed run; where it cannot start, says why and ends the run.
+  void StartCollapse();
   // Enables the download button, once no part of the last run is left going.
   void ReturnDownloadButtonWhenIdle();
 
@@ -99,6 +102,8 @@ class TForm1 : public DownloadWindow, public AnimatedWindow {
   // the window's height.
   bool BounceRunning_ = false;
   bool DownloadRunning_ = false;
+  // A completed run waits for the bounce to come to rest before its collapse starts.
+  bool CollapseWaiting_ = false;
 };
 
 // The one main window, alive from start to end of the program.

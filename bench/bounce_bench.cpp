@@ -22,6 +22,7 @@ class CountingWindow : public AnimatedWindow {
   void SetOuterHeight(int) override { ++Heights; }
   void BounceEnded() override { QCoreApplication::quit(); }
   void CollapseEnded() override {}
+  void ReportError(const std::exception&) override {}
 
   int Heights = 0;
 };

@@ -29,6 +29,7 @@ const char* const AlreadyDownloadingText =
     "Игра уже скачивается в другом окне лаунчера. Дождитесь конца той загрузки и попробуйте "
     "снова";
 const char* const LockFailedTextPrefix = "Не удалось начать загрузку в папку игры";
+const char* const RunBrokeTextPrefix = "Загрузка прервана";
 
 std::string NoFileServerText(const std::string& howToSet) {
   return "Не задан сервер файлов игры: этот лаунчер собран без его адреса.\n" + howToSet +

@@ -25,6 +25,10 @@ extern const char* const AlreadyDownloadingText;
 // The game folder could not be held for the download; the system's reason follows on the next
 // line.
 extern const char* const LockFailedTextPrefix;
+// The run broke off before it could name a file: the system could not give what it needed (a
+// thread, a file descriptor) or the window could not be reached. The reason follows on the next
+// line.
+extern const char* const RunBrokeTextPrefix;
 // No file server is known: the build names none, and neither do the settings. howToSet says
 // where the player sets GameFilesBaseUrl (platform::SetByHandText), for a value like the example.
 std::string NoFileServerText(const std::string& howToSet);

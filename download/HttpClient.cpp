@@ -142,9 +142,18 @@ struct HttpClient::Impl {
     const auto deadline = std::chrono::steady_clock::now() + Timeouts.Connect;
     const NameLookup lookup = LookUp(url, Timeouts.Connect);
     if (lookup.Error) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(lookup.Error)));
-    Stream.expires_at(deadline);
-    const beast::error_code ec =
-        Run([&](auto handler) { Stream.async_connect(lookup.Endpoints, std::move(handler)); });
+    beast::error_code ec = net::error::host_not_found;
+    for (const auto& found : lookup.Endpoints) {
+      // The socket is opened here rather than by the connect: one the system cannot give (no
+      // file descriptor left) is then reported as such, where Asio's connect to a list of
+      // addresses would report it as cancelled.
+      Stream.socket().open(found.endpoint().protocol(), ec);
+      if (ec) break;
+      Stream.expires_at(deadline);
+      ec = Run([&](auto handler) { Stream.async_connect(found.endpoint(), std::move(handler)); });
+      if (!ec || ec == beast::error::timeout) break;
+      Close();
+    }
     if (ec) throw std::runtime_error(ConnectFailedText(ServerName(url), Reason(ec)));
     Server = ServerName(url);
   }
@@ -155,11 +164,17 @@ struct HttpClient::Impl {
   NameLookup LookUp(const HttpUrl& url, std::chrono::milliseconds limit) {
     std::optional<NameLookup> lookup = CallWithin<NameLookup>(
         [host = url.Host, port = std::to_string(url.Port)] {
-          net::io_context ioc;
-          tcp::resolver resolver(ioc);
           NameLookup found;
-          // IPv4 only: the file servers were only ever reachable that way.
-          found.Endpoints = resolver.resolve(tcp::v4(), host, port, found.Error);
+          try {
+            net::io_context ioc;
+            tcp::resolver resolver(ioc);
+            // IPv4 only: the file servers were only ever reachable that way.
+            found.Endpoints = resolver.resolve(tcp::v4(), host, port, found.Error);
+          } catch (const boost::system::system_error& error) {
+            // No I/O context to be had (no file descriptor left): an error of the lookup, not
+            // one that escapes its thread and ends the program.
+            found.Error = error.code();
+          }
           return found;
         },
         limit, CancelCheckInterval, Cancelled);

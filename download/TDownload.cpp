@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <utility>
+
+#include <boost/system/system_error.hpp>
 
 #include "download/FolderRollback.h"
 #include "download/LeftoverFiles.h"
 #include "download/Manifest.h"
 #include "download/NativeArchive.h"
 #include "platform/Folders.h"
+#include "platform/SystemError.h"
 #include "thread/HandOff.h"
 
 namespace {
@@ -22,6 +26,22 @@ constexpr int PercentScale = 100;
 bool WindowGone() {
   const std::shared_ptr<HandOff> handOff = InstalledHandOff();
   return !handOff || handOff->IsClosed();
+}
+
+// Why the system failed the run, in its own words (platform::SystemErrorText) where the error
+// carries the system's error number.
+std::string ReasonOf(const std::exception& error) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+    if (system->code().category() == std::system_category())
+      return platform::SystemErrorText(system->code().value());
+    return system->code().message();
+  }
+  if (const auto* system = dynamic_cast<const boost::system::system_error*>(&error)) {
+    if (system->code().category() == boost::system::system_category())
+      return platform::SystemErrorText(system->code().value());
+    return system->code().message();
+  }
+  return error.what();
 }
 
 }  // namespace
@@ -48,6 +68,20 @@ TDownload::TDownload(DownloadWindow& window, DownloadJob job)
     : Window_(window), Job_(std::move(job)) {}
 
 void TDownload::Execute() {
+  // Every way out of the run ends it: whatever escapes its steps (an I/O context, a thread or a
+  // file descriptor the system cannot give now, a window that cannot be woken) ends it as
+  // failed, with the reason, so that the window never waits for an end that does not come.
+  try {
+    Download();
+  } catch (const std::exception& error) {
+    if (!Ended_)
+      EndRun(DownloadEnd::Failed, RunBrokeTextPrefix + std::string("\n") + ReasonOf(error));
+  } catch (...) {
+    if (!Ended_) EndRun(DownloadEnd::Failed, RunBrokeTextPrefix);
+  }
+}
+
+void TDownload::Download() {
   std::optional<platform::FileLock> hold;
   if (const std::optional<std::string> refusal = HoldGameFolder(hold))
     return EndRun(DownloadEnd::Failed, *refusal);
@@ -128,11 +162,12 @@ RunFailure TDownload::FetchAll() {
 
 void TDownload::EndRun(DownloadEnd end, const std::string& errorText) {
   if (WindowGone()) return;
-  Synchronize([this, end, &errorText] {
+  SynchronizeLast([this, end, &errorText] {
     if (end == DownloadEnd::Completed)
       Window_.ShowMessage(DoneText, DoneCaption, MessageIcon::Information);
     else
       Window_.ShowMessage(errorText, platform::ErrorCaption, MessageIcon::Error);
+    Ended_ = true;
     Window_.DownloadEnded(end);
   });
 }

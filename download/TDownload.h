@@ -53,6 +53,7 @@ class TDownload : public TThread {
 
  private:
   // The run's steps: hold the game folder, fetch the files, end the run.
+  void Download();
   // Takes the game folder's lock into hold and removes what an interrupted run left there; the
   // text of the refusal when another run holds the folder or the lock cannot be taken.
   std::optional<std::string> HoldGameFolder(std::optional<platform::FileLock>& hold);
@@ -76,6 +77,7 @@ class TDownload : public TThread {
 
   DownloadWindow& Window_;
   const DownloadJob Job_;
+  bool Ended_ = false;  // the window has been told that the run ended
 };
 
 // The lock file a run holds in the game folder from its first request until its last file is

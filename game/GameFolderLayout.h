@@ -15,11 +15,18 @@
 
 #include "platform/Folders.h"
 
+// True when version names one folder in versions/ and nothing else: not empty, not "." or "..",
+// with no separator of either system, no drive's colon and no control character ("1.6.2",
+// "1.5.2-forge"). Any other text would lead the folders below elsewhere.
+bool IsVersionName(const std::string& version);
+
 std::string LibrariesFolder(const std::string& gameDir, char separator = platform::PathSeparator);
 std::string VersionsFolder(const std::string& gameDir, char separator = platform::PathSeparator);
 std::string VersionFolder(const std::string& gameDir, const std::string& version,
                           char separator = platform::PathSeparator);
 std::string ClientArchive(const std::string& gameDir, const std::string& version,
                           char separator = platform::PathSeparator);
+// Throws std::invalid_argument for a version that is not a version name (IsVersionName): the
+// natives folder is made, filled and swept, and must never lie outside versions/.
 std::string NativesFolder(const std::string& gameDir, const std::string& version,
                           char separator = platform::PathSeparator);

@@ -51,6 +51,8 @@ std::string BuildGameArguments(const std::string& playerName, const std::string&
 }
 
 InstallCheck CheckInstalled(const std::string& gameDir, const std::string& version) {
+  // A text that names no single folder names no installed version either.
+  if (!version.empty() && !IsVersionName(version)) return InstallCheck::VersionNotInstalled;
   if (!platform::IsFolder(VersionFolder(gameDir, version)))
     return InstallCheck::VersionNotInstalled;
   if (!platform::IsFile(ClientArchive(gameDir, version))) return InstallCheck::ClientNotFound;

@@ -26,6 +26,12 @@ class StartError : public std::runtime_error {
   int ErrorCode_;
 };
 
+// Lets the process open as many files as the system allows it (POSIX: the soft limit on open
+// files raised to the hard one), so that a download's sockets, files and threads do not run
+// out under a low default. Called once at start; a refusal leaves the limit as it was.
+// Windows sets no such limit on handles: nothing to raise there.
+void RaiseOpenFileLimit();
+
 // Whether a started program shows the console it writes to.
 enum class ProgramWindow {
   Hidden,   // no console: its output goes nowhere

@@ -4,6 +4,7 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <memory>
@@ -47,7 +48,16 @@ struct ScriptedHttpServer::Impl {
   // All the server's work runs on its one thread, Runner_, as handlers of Io_.
   void Accept() {
     Acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
-      if (error) return;
+      if (error == boost::asio::error::operation_aborted) return;
+      if (error) {
+        // Out of file descriptors for a while (a test that lowers the limit): the waiting
+        // connection stays queued, and is taken once a descriptor is free again.
+        AcceptRetry_.expires_after(std::chrono::milliseconds(10));
+        AcceptRetry_.async_wait([this](boost::system::error_code waited) {
+          if (!waited) Accept();
+        });
+        return;
+      }
       auto connection = std::make_shared<Connection>(std::move(socket));
       {
         std::lock_guard lock(Mutex_);
@@ -125,6 +135,7 @@ struct ScriptedHttpServer::Impl {
   Script Script_;
   boost::asio::io_context Io_;
   tcp::acceptor Acceptor_;
+  boost::asio::steady_timer AcceptRetry_{Io_};
   std::uint16_t Port_ = 0;
   std::thread Runner_;
   std::vector<std::shared_ptr<Connection>> Stalled_;  // touched by Runner_ only

@@ -106,6 +106,9 @@ class FakeWindow : public AnimatedWindow {
   }
   void BounceEnded() override { Events.push_back("log"); }
   void CollapseEnded() override { Events.push_back("enable"); }
+  void ReportError(const std::exception& error) override {
+    Events.push_back(std::string("error: ") + error.what());
+  }
 
   std::vector<std::string> Events;
   // The number of the SetOuterHeight call that fails, or 0.
@@ -159,14 +162,18 @@ TEST_F(WorkerAnimationTest, BounceWorkerSetsEveryHeightThenShowsTheLog) {
   EXPECT_EQ(window.Events, expected);
 }
 
-TEST_F(WorkerAnimationTest, FailedBounceStepEndsTheBounceWhereItWas) {
+TEST_F(WorkerAnimationTest, FailedBounceStepEndsTheBounceWhereItWasSayingWhyAndShowsTheLog) {
   FakeWindow window;
   window.FailAtHeight = 5;
   TThread::Create<TFormThread>(true, window);
   ASSERT_TRUE(RunUiUntilWorkersEnd());
 
-  // Four heights made it; nothing after the failed one, and no log.
-  EXPECT_EQ(window.Events, HeightEvents({406, 406, 406, 406}));
+  // Four heights made it; nothing after the failed one but why, and the bounce's end, which the
+  // download button waits for.
+  std::vector<std::string> expected = HeightEvents({406, 406, 406, 406});
+  expected.push_back("error: window refused");
+  expected.push_back("log");
+  EXPECT_EQ(window.Events, expected);
 }
 
 std::vector<std::string> ExpectedCollapse() {
@@ -182,14 +189,15 @@ std::vector<std::string> ExpectedCollapse() {
 
 TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
   FakeWindow window;
-  float collapseHeight = 0.0f;
+  CollapseSequence collapse;
   int ticks = 0;
-  RunCollapse(collapseHeight, [&] {
+  while (collapse.Next()) {
     ++ticks;
-    CollapseStep(window, collapseHeight);
-  });
+    CollapseStep(window, collapse.Height());
+  }
   EXPECT_EQ(ticks, CollapseTicks);
-  EXPECT_EQ(collapseHeight, CollapseEndHeight);
+  EXPECT_EQ(collapse.Height(), CollapseEndHeight);
+  EXPECT_FALSE(collapse.Next());
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
 
@@ -200,15 +208,13 @@ TEST_F(WorkerAnimationTest, CollapseThroughAWorkersHandOff) {
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
 
-TEST_F(WorkerAnimationTest, BounceAndCollapseTogetherEnableTheButtonOnceAndShowTheLogOnce) {
+TEST_F(WorkerAnimationTest, FailedCollapseStepSaysWhyAndStillEndsTheCollapse) {
   FakeWindow window;
+  window.FailAtHeight = 3;
   TThread::Create<CollapseThread>(true, TThreadPriority::Lower, window);
-  TThread::Create<TFormThread>(true, TThreadPriority::Higher, window);
   ASSERT_TRUE(RunUiUntilWorkersEnd());
-
-  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "enable"), 1);
-  EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "log"), 1);
-  EXPECT_EQ(window.Events.size(), static_cast<std::size_t>(BounceTicks + 1 + CollapseTicks + 1));
+  EXPECT_EQ(window.Events,
+            (std::vector<std::string>{"H584", "H583", "error: window refused", "enable"}));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
+
+#include "tests/posix/PosixTestSupport.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -594,6 +596,17 @@ TEST_F(Download, WithoutAGameFolderNothingIsSaved) {
   EXPECT_EQ(Files.Requests().size(), 1u);
 }
 
+// A version that is not one folder's name would put the natives, and sweep leftover files,
+// outside versions/: the run ends before anything is asked for or written.
+TEST_F(Download, AVersionThatIsNoFolderNameEndsTheRunBeforeAnyRequest) {
+  Run("..");
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_TRUE(Window.Boxes[0].Text.starts_with(RunBrokeTextPrefix)) << Window.Boxes[0].Text;
+  EXPECT_TRUE(Files.Requests().empty());
+  EXPECT_EQ(FilesBelow(Scratch.Root()), std::set<std::string>{});
+}
+
 TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAnyRequest) {
   // A folder where the lock file belongs: no file can be made under its name.
 #ifdef _WIN32
@@ -617,6 +630,36 @@ TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAn
   EXPECT_EQ(FilesBelow(GameDir), std::set<std::string>{});
   EXPECT_TRUE(fs::is_directory(testsupport::PathOf(lock)));
 }
+
+#ifndef _WIN32
+// The system is short of file descriptors: whichever the run cannot have first (its lock file,
+// its I/O context, the name lookup's, a socket, a temporary file), the run ends as failed with
+// a box that gives the system's reason, never a cancellation it did not ask for; and once
+// descriptors can be had again, the next run completes.
+class DownloadShortOfFiles : public Download, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadShortOfFiles, EndsTheRunWithItsReasonAndTheNextRunCompletes) {
+  Timeouts = {.Connect = 2s, .Receive = 2s};
+  {
+    const testsupport::posix::OpenFileLimit limit(static_cast<rlim_t>(GetParam()));
+    Run("1.6.2");
+  }
+  ASSERT_TRUE(Window.Ended.has_value()) << "the run never told the window that it ended";
+  if (*Window.Ended == DownloadEnd::Failed) {
+    ASSERT_EQ(Window.Boxes.size(), 1u);
+    EXPECT_EQ(Window.Boxes[0].Caption, platform::ErrorCaption);
+    EXPECT_EQ(Window.Boxes[0].Text.find(platform::SystemErrorText(ECANCELED)), std::string::npos)
+        << Window.Boxes[0].Text;
+  }
+
+  Window = FakeWindow{};
+  Run("1.6.2");
+  EXPECT_EQ(Window.Ended, DownloadEnd::Completed)
+      << (Window.Boxes.empty() ? "" : Window.Boxes[0].Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, DownloadShortOfFiles, ::testing::Range(0, 11));
+#endif
 
 TEST_F(Download, BaseUrlSettingsNameTheServersAndFoldersTheRunAsks) {
   // The servers keep the files under other folders than the build's servers do.

@@ -329,6 +329,22 @@ TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {
   EXPECT_EQ(TThread::RunningCount(), 0);
 }
 
+// A typed version that is more than one folder's name would lead the natives and the sweep of
+// leftover files out of versions/: the click refuses it, and nothing starts.
+TEST_F(FormTest, DownloadOfAVersionThatIsNoFolderNameIsRefusedAndStartsNothing) {
+  Form.FormCreate();
+  for (const std::string version : {"..", ".", "../../x", "a/b", "a\\b", "C:", "C:x"}) {
+    SCOPED_TRACE(version);
+    View.Boxes.clear();
+    View.SetText(ComboBox1, version);
+    Form.Click(Button1);
+    EXPECT_EQ(View.Boxes, (std::vector<Box>{{NotAVersionNameText(version), platform::ErrorCaption,
+                                             MessageIcon::Warning, false}}));
+    EXPECT_TRUE(View.IsEnabled(Button1));
+    EXPECT_EQ(TThread::RunningCount(), 0);
+  }
+}
+
 TEST_F(FormTest, ADownloadWithNoFileServerSaysWhereToNameOneAndStartsNothing) {
   Form.FormCreate();
   // What a build made for no server has, whatever this one was made for.
@@ -436,6 +452,46 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   EXPECT_TRUE(view.Changes[1].Enabled);
   EXPECT_EQ(view.Changes[1].Heights, 506u);
   EXPECT_EQ(view.Changes[1].LogsShown, 1);
+  GameDir.clear();
+}
+
+// A run that completes while the bounce is still going (held at its first height until the
+// completion box has come): the collapse starts only once the bounce has come to rest, so the
+// window ends at its compact height, and the button comes back in the collapse's last tick.
+TEST(FormDownloadTest, ACompletedRunCollapsesFromWhereTheBounceCameToRest) {
+  testsupport::ScratchFolder scratch;
+  GameDir = FindGameDir();
+  fs::create_directories(testsupport::PathOf(GameDir) / "versions" / "1.6.2");
+  const auto sizeOf = [](int) -> std::size_t { return 1000; };
+  ScriptedHttpServer server([&sizeOf](const RecordedRequest& request) {
+    for (int i = 0; i < GameFilesCount; ++i)
+      if (!IsUnpacked(i) && request.Target == testfiles::ServerTarget(i))
+        return ScriptedReply{OkAnswer(testfiles::MirrorFile(i, sizeOf))};
+    return ScriptedReply{HttpAnswer(404, "Not Found", "")};
+  });
+  TimedView view;
+  TForm1 form(view);
+  form.Downloads.GameFilesBaseUrl = server.Url("/Minecraft.Download/");
+  form.Downloads.NativesBaseUrl = server.Url("/Snapshots/natives/");
+  form.Downloads.Checks = testfiles::MirrorChecks(sizeOf);
+  view.SetText(ComboBox1, "1.6.2");
+  ClickDownloadAndWait(form, [&view](PlainUiThread& ui) {
+    view.AtFirstHeight = [&view, &ui] {
+      ui.RunUntil([&view] { return !view.Boxes.empty(); }, 60s);
+    };
+  });
+
+  ASSERT_EQ(view.Boxes.size(), 1u);
+  ASSERT_EQ(view.Boxes[0].Text, DoneText);
+  // The bounce's 506 heights, then the collapse's 179, 584 down to 406.
+  ASSERT_EQ(view.Heights.size(), 506u + 179u);
+  std::vector<int> collapse(view.Heights.begin() + 506, view.Heights.end());
+  std::vector<int> expected;
+  for (int height = 584; height >= 406; --height) expected.push_back(height);
+  EXPECT_EQ(collapse, expected);
+  ASSERT_EQ(view.Changes.size(), 2u);
+  EXPECT_TRUE(view.Changes[1].Enabled);
+  EXPECT_EQ(view.Changes[1].Heights, 506u + 178u);
   GameDir.clear();
 }
 

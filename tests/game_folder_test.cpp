@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/core/GameFolder.h"
+#include "game/GameFolderLayout.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -58,6 +61,21 @@ TEST(SelectVersionIndexTest, PicksTheSavedVersionElseTheFirstItem) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     EXPECT_EQ(SelectVersionIndex(row.Items, row.Saved), row.Expected);
+  }
+}
+
+// A version is one folder's name in versions/: the spellings of the installed versions pass;
+// a text that leads anywhere else does not, and no natives folder is made of it.
+TEST(GameFolderLayoutTest, AVersionIsOneFolderNameAndNothingElse) {
+  for (const std::string version : {"1.6.2", "1.5.2", "Forge 1.6.2", "1.6.2-OptiFine", "b1.7.3",
+                                    "Версия", "..1.6.2", "1.6.2."}) {
+    EXPECT_TRUE(IsVersionName(version)) << version;
+    EXPECT_NO_THROW(NativesFolder("game", version));
+  }
+  for (const std::string version :
+       {"", ".", "..", "../x", "a/b", "a\\b", "C:", "C:x", "\\\\server", "a\tb"}) {
+    EXPECT_FALSE(IsVersionName(version)) << version;
+    EXPECT_THROW(NativesFolder("game", version), std::invalid_argument) << version;
   }
 }
 

@@ -65,6 +65,7 @@ class FakeWindow : public AnimatedWindow {
     ++LogsShown;
   }
   void CollapseEnded() override { EXPECT_FALSE(Gone); }
+  void ReportError(const std::exception&) override { EXPECT_FALSE(Gone); }
 
   std::vector<int> Heights;
   int LogsShown = 0;

@@ -18,7 +18,11 @@ struct HandOff::Request {
 HandOff::HandOff(std::function<void()> wake)
     : Wake_(std::move(wake)), UiThread_(std::this_thread::get_id()) {}
 
-void HandOff::Run(const std::function<void()>& step) {
+void HandOff::Run(const std::function<void()>& step) { Hand(step, false); }
+
+void HandOff::RunLast(const std::function<void()>& step) { Hand(step, true); }
+
+void HandOff::Hand(const std::function<void()>& step, bool last) {
   if (IsUiThread()) {
     if (IsClosed()) {
       throw HandOffClosed();
@@ -37,9 +41,12 @@ void HandOff::Run(const std::function<void()>& step) {
   try {
     Wake_();
   } catch (...) {
-    // Never leave behind a request whose step is about to go out of scope.
-    Pending_.pop_back();
-    throw;
+    // Never leave behind a request whose step is about to go out of scope. A last step stays:
+    // this call waits for it, and the UI thread's next pass runs it.
+    if (!last) {
+      Pending_.pop_back();
+      throw;
+    }
   }
   request->Finished.wait(lock, [&] { return request->Done; });
   if (request->Error) {

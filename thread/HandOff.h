@@ -37,6 +37,11 @@ class HandOff {
   // raised. On the UI thread itself the step runs at once. Once closed, raises HandOffClosed
   // without running the step.
   void Run(const std::function<void()>& step);
+  // As Run, for a worker's last step, the one that tells the window that its run has ended: a
+  // wake-up that fails does not drop it. It stays queued for the UI thread's next RunPending()
+  // (the Win32 message loop runs pending steps whenever it goes idle), so that the window is
+  // never left waiting for an end that was lost.
+  void RunLast(const std::function<void()>& step);
 
   // UI thread only. Runs the steps requested before the call, oldest first, and tells whether
   // it ran any. The queue is taken one request at a time, so a step that opens a modal loop
@@ -54,6 +59,7 @@ class HandOff {
 
  private:
   struct Request;
+  void Hand(const std::function<void()>& step, bool last);
 
   std::function<void()> Wake_;
   std::thread::id UiThread_;

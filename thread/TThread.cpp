@@ -161,4 +161,12 @@ void TThread::Synchronize(const std::function<void()>& step) {
   handOff->Run(step);
 }
 
+void TThread::SynchronizeLast(const std::function<void()>& step) {
+  const std::shared_ptr<HandOff> handOff = InstalledHandOff();
+  if (!handOff) {
+    throw std::runtime_error(NoUiThreadText);
+  }
+  handOff->RunLast(step);
+}
+
 void TThread::Pause() { platform::SleepFor(PauseLength); }

@@ -69,6 +69,9 @@ class TThread {
   // has begun to shut down (or with no UI thread at all) it raises an error instead, which
   // ends the worker.
   void Synchronize(const std::function<void()>& step);
+  // As Synchronize, for the step that tells the window the worker's run has ended: a wake-up
+  // the system refuses does not drop it (HandOff::RunLast).
+  void SynchronizeLast(const std::function<void()>& step);
 
   // Sleeps one millisecond.
   static void Pause();

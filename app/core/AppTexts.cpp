@@ -3,6 +3,10 @@
 const char* const SavedText = "Настройки сохранены";
 const char* const SavedCaption = "Успех";
 const char* const NoVersionText = "Не выбрана версия!";
+
+std::string NotAVersionNameText(const std::string& version) {
+  return "Версия должна называться как одна папка в versions, без «/», «\\» и «:»: " + version;
+}
 const char* const UnknownErrorText = "Неизвестная ошибка";
 const char* const YesButtonText = "Да";
 const char* const NoButtonText = "Нет";

@@ -13,6 +13,8 @@
 extern const char* const SavedText;
 extern const char* const SavedCaption;
 extern const char* const NoVersionText;
+// The version field holds more than one folder's name (see IsVersionName).
+std::string NotAVersionNameText(const std::string& version);
 extern const char* const UnknownErrorText;
 
 // The buttons of a question box.

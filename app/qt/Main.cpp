@@ -5,6 +5,7 @@
 
 #include "app/TForm1.h"
 #include "app/qt/QtFormView.h"
+#include "platform/Process.h"
 #include "thread/QtHandOff.h"
 
 namespace {
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     return NoDisplayStatus;
   }
 
+  // Before the toolkit opens its own pipes and connections.
+  platform::RaiseOpenFileLimit();
   QtOwnHandler = qInstallMessageHandler(ExitOnFatalAtStart);
   // Takes the user's locale as well (setlocale(LC_ALL, "")), whose language for messages the
   // system's reasons in the error boxes then speak.

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
@@ -99,6 +100,13 @@ std::string ExecutablePath() {
 std::string EnvironmentValue(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value ? value : std::string();
+}
+
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/SettingsKey.h"
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* LauncherFolderName = "kestorin-launcher";
 constexpr const char* StoreFileName = "settings.json";
 constexpr const char* KeptAsideSuffix = ".bak";
+constexpr const char* TemporarySuffix = ".new";
 constexpr const char* ProtectedMember = "protected";
 constexpr unsigned PrivateFolderMode = 0700;
 constexpr unsigned PrivateFileMode = 0600;
@@ -140,15 +142,30 @@ class JsonSettingsKey final : public SettingsKey {
     if (!CreateFolderPath(Folder_, PrivateFolderMode))
       throw std::runtime_error(FolderNotMadeText(Folder_, posix::SystemReason(errno)));
     if (KeepOldAside_) {
-      const std::string aside = Path_ + KeptAsideSuffix;
-      if (std::rename(Path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-        throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(errno)));
+      KeepAside(Path_ + KeptAsideSuffix);
       KeepOldAside_ = false;
     }
     WriteFileAtomically(Path_, Values_.dump(), PrivateFileMode);
   }
 
  private:
+  // Gives the file in the store's place a second name, aside, before the new store replaces it:
+  // the old file stays in place meanwhile, so a write that then fails loses neither. A file
+  // aside from an earlier save is replaced only once the new name is there.
+  void KeepAside(const std::string& aside) const {
+    const std::string linked = aside + TemporarySuffix;
+    unlink(linked.c_str());
+    if (link(Path_.c_str(), linked.c_str()) != 0) {
+      if (errno == ENOENT) return;  // gone meanwhile: nothing to keep
+      throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(errno)));
+    }
+    if (std::rename(linked.c_str(), aside.c_str()) != 0) {
+      const int error = errno;
+      unlink(linked.c_str());
+      throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(error)));
+    }
+  }
+
   std::string Folder_;
   std::string Path_;
   Json Values_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,73 +12,59 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace platform::posix {
 
 namespace {
 
-// What a child that could not go on tells the launcher through the status pipe.
-struct ChildFailure {
-  int Stage;
-  int ErrorCode;
-};
-
-// The exit status of a child that failed before running the program; nobody reads it except
-// as "not started".
-constexpr int NotStartedStatus = 127;
-
 // Descriptors from here on are the launcher's own; below are input, output and errors.
-constexpr unsigned FirstNonStandardFd = 3;
-
-// Runs in a forked child: only calls that are safe between fork and exec.
-[[noreturn]] void ReportAndExit(int statusFd, StartError::Stage stage, int errorCode) {
-  const ChildFailure failure{static_cast<int>(stage), errorCode};
-  const char* bytes = reinterpret_cast<const char*>(&failure);
-  std::size_t written = 0;
-  while (written < sizeof failure) {
-    const ssize_t n = write(statusFd, bytes + written, sizeof failure - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  _exit(NotStartedStatus);
-}
+constexpr int FirstNonStandardFd = 3;
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// A launcher started with its input, output or errors closed gets new descriptors in their
-// places; the child puts its own there, so its helpers must lie above them. Keeps close-on-exec.
-int AboveStandardFds(int fd) {
-  if (fd < 0 || fd >= static_cast<int>(FirstNonStandardFd)) return fd;
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstNonStandardFd);
-  const int error = errno;
-  close(fd);
-  errno = error;
-  return moved;
+// posix_spawn tells only the error number; a working folder that cannot be entered is the one
+// failure that is not the program's. 0 when the folder can be entered.
+int WorkingFolderError(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-// Closes a descriptor when the scope ends, whatever way it ends.
-struct FdCloser {
-  int Fd = -1;
-  ~FdCloser() {
-    if (Fd >= 0) close(Fd);
+// The attributes and file actions of one start, released with the scope.
+struct SpawnSetup {
+  posix_spawnattr_t Attributes;
+  posix_spawn_file_actions_t Actions;
+  SpawnSetup() {
+    posix_spawnattr_init(&Attributes);
+    posix_spawn_file_actions_init(&Actions);
   }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributes);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-// Blocks every signal for the scope: a handler of the launcher must not run in a child
-// between fork and exec.
-struct SignalBlock {
-  sigset_t Previous{};
-  SignalBlock() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &Previous);
+// Waits for the started program on a thread of its own, so that it does not linger as a
+// finished process while the launcher runs on; nothing reads its status.
+void ReapWhenItEnds(pid_t child) {
+  try {
+    std::thread([child] {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the program runs all the same, and its entry goes with the
+    // launcher.
   }
-  ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &Previous, nullptr); }
-};
+}
 
 }  // namespace
 
@@ -96,7 +83,6 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   std::string path = program;
   if (!path.empty() && path.front() != '/') path = CurrentFolder() + "/" + path;
 
-  // Everything the children use is prepared here: after fork only system calls are safe.
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -117,80 +103,35 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   for (std::string& variable : changed) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
-  FdCloser nullDevice{AboveStandardFds(open("/dev/null", O_RDWR | O_CLOEXEC))};
-  if (nullDevice.Fd < 0)
-    throw StartError(program, workingFolder, StartError::Stage::Program, errno);
-
-  // The status pipe closes itself when the program runs (close-on-exec), so the launcher
-  // reads either nothing (started) or the reason a child could not go on.
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0)
-    throw StartError(program, workingFolder, StartError::Stage::Program, errno);
-  FdCloser statusRead{AboveStandardFds(pipeFds[0])};
-  FdCloser statusWrite{AboveStandardFds(pipeFds[1])};
-  if (statusRead.Fd < 0 || statusWrite.Fd < 0)
-    throw StartError(program, workingFolder, StartError::Stage::Program, errno);
-
-  pid_t intermediate;
-  int forkError = 0;
-  {
-    SignalBlock block;
-    intermediate = fork();
-    forkError = errno;
-    if (intermediate == 0) {
-      // The intermediate child leads a new session and leaves at once; the program, its
-      // child, is then adopted by the system, which reaps it when it ends. Not being a
-      // session leader, the program cannot take a terminal of the launcher's by accident.
-      setsid();
-      const pid_t programPid = fork();
-      if (programPid < 0) ReportAndExit(statusWrite.Fd, StartError::Stage::Program, errno);
-      if (programPid > 0) _exit(0);
-
-      dup2(nullDevice.Fd, STDIN_FILENO);
-      if (output == ProgramOutput::Discard) {
-        dup2(nullDevice.Fd, STDOUT_FILENO);
-        dup2(nullDevice.Fd, STDERR_FILENO);
-      }
-      // The launcher's own files and connections are not the program's business: none stays
-      // open in it. Marked close-on-exec rather than closed, so the status pipe still reports
-      // a failed exec; where the system cannot do this, the program simply inherits them.
-#ifdef CLOSE_RANGE_CLOEXEC
-      close_range(FirstNonStandardFd, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
-      if (chdir(workingFolder.c_str()) != 0)
-        ReportAndExit(statusWrite.Fd, StartError::Stage::WorkingFolder, errno);
-      // Signals the launcher ignores stay ignored across exec; the program gets the defaults.
-      struct sigaction byDefault {};
-      byDefault.sa_handler = SIG_DFL;
-      for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
-        sigaction(signalNumber, &byDefault, nullptr);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(path.c_str(), argv.data(), envp.data());
-      ReportAndExit(statusWrite.Fd, StartError::Stage::Program, errno);
-    }
+  SpawnSetup setup;
+  // A session of its own, so the program outlives the launcher and its terminal; every signal
+  // at its default and none blocked, whatever the launcher ignores or blocks.
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&setup.Attributes, &all);
+  posix_spawnattr_setsigmask(&setup.Attributes, &none);
+  posix_spawnattr_setflags(&setup.Attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_addopen(&setup.Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (output == ProgramOutput::Discard) {
+    posix_spawn_file_actions_addopen(&setup.Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&setup.Actions, STDOUT_FILENO, STDERR_FILENO);
   }
-  if (intermediate < 0)
-    throw StartError(program, workingFolder, StartError::Stage::Program, forkError);
+  // The launcher's own files and connections are not the program's business.
+  posix_spawn_file_actions_addclosefrom_np(&setup.Actions, FirstNonStandardFd);
+  posix_spawn_file_actions_addchdir_np(&setup.Actions, workingFolder.c_str());
 
-  close(statusWrite.Fd);
-  statusWrite.Fd = -1;
-  ChildFailure failure{};
-  std::size_t received = 0;
-  char* bytes = reinterpret_cast<char*>(&failure);
-  while (received < sizeof failure) {
-    const ssize_t n = read(statusRead.Fd, bytes + received, sizeof failure - received);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    received += static_cast<std::size_t>(n);
+  pid_t child = 0;
+  const int error = posix_spawn(&child, path.c_str(), &setup.Actions, &setup.Attributes,
+                                argv.data(), envp.data());
+  if (error != 0) {
+    if (const int folderError = WorkingFolderError(workingFolder))
+      throw StartError(program, workingFolder, StartError::Stage::WorkingFolder, folderError);
+    throw StartError(program, workingFolder, StartError::Stage::Program, error);
   }
-  int status = 0;
-  while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (received == sizeof failure)
-    throw StartError(program, workingFolder, static_cast<StartError::Stage>(failure.Stage),
-                     failure.ErrorCode);
+  ReapWhenItEnds(child);
 }
 
 std::string ResolveProgram(const std::string& program) {

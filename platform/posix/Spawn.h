@@ -30,7 +30,7 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 // in workingFolder, and returns as soon as the program runs; nothing waits for it to end.
 // The program is started directly, never through a shell, so no character of an argument
 // has a meaning of its own. It runs in a session of its own, so it outlives the launcher and
-// its terminal, and the system reaps it when it ends, so no finished process lingers.
+// its terminal, and the launcher reaps it when it ends, so no finished process lingers.
 // A relative program path is taken relative to the launcher's current folder. The program's
 // environment is the launcher's with changes made.
 // Throws StartError when the working folder cannot be entered or the program cannot be run

@@ -75,4 +75,6 @@ std::string EnvironmentValue(const std::string& name) {
   return win32::Narrow(value);
 }
 
+void RaiseOpenFileLimit() {}
+
 }  // namespace platform

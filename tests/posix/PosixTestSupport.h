@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 
 #include "tests/TestSupport.h"
@@ -40,6 +41,31 @@ class FileSizeLimit {
  private:
   rlimit Saved_{};
   sighandler_t OldHandler_ = SIG_DFL;
+};
+
+// While it lives, this process may open only margin files more than it holds now, as a system
+// short of them would have it: the soft limit on open files is set where margin descriptors are
+// still free below it (a new file always takes the lowest free one).
+class OpenFileLimit {
+ public:
+  explicit OpenFileLimit(rlim_t margin) {
+    getrlimit(RLIMIT_NOFILE, &Saved_);
+    std::set<rlim_t> open;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+      open.insert(std::stoul(entry.path().filename().string()));
+    rlim_t limit = 0;
+    for (rlim_t free = 0; open.contains(limit) || free < margin; ++limit)
+      if (!open.contains(limit)) ++free;
+    rlimit lowered = Saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &Saved_); }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+ private:
+  rlimit Saved_{};
 };
 
 // A stand-in for the Java program: a shell script at path that records, in recordFolder,

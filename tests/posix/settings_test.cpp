@@ -371,6 +371,20 @@ TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
             (std::vector<std::string>{"settings.json", "settings.json.bak"}));
 }
 
+// The save that keeps the damaged file aside cannot write the new one (like a full disk): the
+// damaged file is still in its place, whole.
+TEST_P(DamagedStoreTest, StaysInPlaceWhenTheSaveCannotWriteTheNewFile) {
+  Save(SomeFields(), "1.6.2");  // the session's key is in place: only the store is to write
+  const std::string damaged = GetParam().Bytes;
+  WriteFile(StoreFile(), damaged);
+  {
+    FileSizeLimit limit(16);
+    EXPECT_EQ(ErrorOf([&] { Save(SomeFields(), "1.6.2"); }), FailedToSetDataText("Login"));
+  }
+  ASSERT_TRUE(fs::exists(StoreFile()));
+  EXPECT_EQ(ReadFile(StoreFile()), damaged);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                          ::testing::Values(DamagedFile{"NotJson", "not json at all"},
                                            DamagedFile{"Empty", ""},

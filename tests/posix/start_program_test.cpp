@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "launch/LaunchCommand.h"
@@ -26,7 +29,22 @@ using launchtest::WriteStandIn;
 using platform::posix::ProgramOutput;
 using platform::posix::StartDetached;
 using Strings = std::vector<std::string>;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// The processes whose parent is pid, finished ones included.
+std::vector<std::string> ChildrenOf(pid_t pid) {
+  std::vector<std::string> children;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream status(entry.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line == "PPid:\t" + std::to_string(pid)) children.push_back(name);
+  }
+  return children;
+}
 
 class StartTest : public ::testing::Test {
  protected:
@@ -65,9 +83,8 @@ TEST_F(StartTest, DetachedInItsOwnSessionWithNothingOfTheLaunchersReaped) {
   const Strings fds = ReadLines(Record / "fds");
   EXPECT_EQ(std::count(fds.begin(), fds.end(), std::to_string(LaunchersOwnFd)), 0);
   EXPECT_EQ(std::count(fds.begin(), fds.end(), "1"), 1);
-  // The launcher has no child left behind, running or finished.
-  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
+  // Once the program has ended, the launcher has no child left behind, not even a finished one.
+  EXPECT_TRUE(testsupport::WaitUntil([] { return ChildrenOf(getpid()).empty(); }, 10s, 10ms));
 }
 
 TEST_F(StartTest, RelativeProgramIsFoundFromTheLaunchersFolder) {
