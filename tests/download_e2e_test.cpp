@@ -64,7 +64,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
 
   const fs::path mirrorRoot = root / "mirror";
-  mirror::WriteMirror(mirrorRoot, MirrorSize);
+  const FileChecks mirrorChecks = mirror::WriteMirror(mirrorRoot, MirrorSize);
   std::unique_ptr<mirror::NginxServer> nginx;
   try {
     nginx = std::make_unique<mirror::NginxServer>(mirrorRoot, root / "nginx");
@@ -99,6 +99,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   };
   InstallUiHandOff();
   window->Form.FormCreate();
+  window->Form.Downloads.Checks = mirrorChecks;
   ASSERT_TRUE(boxes.empty()) << boxes[0].Text;
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), "1.6.2");
   window->View.show();

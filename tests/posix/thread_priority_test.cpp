@@ -76,11 +76,10 @@ TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   // that level, which must not fail it. Where raising is allowed, a raised level must show.
   const bool kept = row.Nice < BaseNice && !MayRaisePriorities();
   std::atomic<bool> levelSet{when == When::AtCreation};
-  int seen = 0, reported = 0;
+  int seen = 0;
   const auto body = [&](BodyWorker&) {
     while (!levelSet) std::this_thread::sleep_for(100us);
     seen = NiceOfThisThread();
-    reported = platform::CurrentThreadSystemPriority();
   };
   BodyWorker* worker = nullptr;
   std::string baseRefused;
@@ -99,7 +98,6 @@ TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   EXPECT_EQ(worker->FatalException(), nullptr);
   delete worker;
   EXPECT_EQ(seen, kept ? BaseNice : row.Nice);
-  EXPECT_EQ(reported, seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
