@@ -26,7 +26,6 @@ class FormView {
   virtual bool IsChecked(ControlId control) const = 0;
 
   virtual void SetEnabled(ControlId control, bool enabled) = 0;
-  virtual bool IsEnabled(ControlId control) const = 0;
   virtual void SetVisible(ControlId control, bool visible) = 0;
 
   // Adds a line at the end of the log.

@@ -58,7 +58,7 @@ int main() {
   std::printf("%-34s %6d saves   %8.3f ms/save\n", "SaveSettings (with session)", SettingsRounds,
               Seconds(start) * MillisecondsPerSecond / SettingsRounds);
   start = Clock::now();
-  for (int i = 0; i < SettingsRounds; ++i) LoadSettings(fields);
+  for (int i = 0; i < SettingsRounds; ++i) SavedSettings().Load(fields);
   std::printf("%-34s %6d loads   %8.3f ms/load\n", "LoadSettings (with session)", SettingsRounds,
               Seconds(start) * MillisecondsPerSecond / SettingsRounds);
 

@@ -38,8 +38,6 @@ struct DownloadSettings {
 
   // What a run checks of entry index: its check, or nothing when checking is off.
   FileCheck CheckOf(int index) const { return VerifyGameFiles ? Checks.at(index) : FileCheck{}; }
-  // What a run checks of every entry.
-  FileChecks ChecksForRun() const { return VerifyGameFiles ? Checks : FileChecks{}; }
 
   friend bool operator==(const DownloadSettings&, const DownloadSettings&) = default;
 };

@@ -28,10 +28,6 @@ std::string NativeFromArchive(std::string_view native, int archiveIndex, const s
 
 }  // namespace
 
-// Constant: in place before any constructor of the program runs, whatever the order of their
-// files.
-constinit FileChecks GameFileChecks = PublishedFileChecks();
-
 FileVerifier::FileVerifier(const FileCheck& check) : Check_(check) {
   // Such a check passing unread would let any bytes through.
   if (Check_.ArchiveIndex)

@@ -45,10 +45,9 @@ constexpr FileChecks PublishedFileChecks() {
 }
 
 // The checks the download's settings start from (download/DownloadSettings.h): the published
-// ones, set before any code runs. Nothing in the program changes them. Test programs that serve
-// files of their own put those files' checks here before the window is made, even from a
-// constructor of their own that runs before the program starts.
-extern FileChecks GameFileChecks;
+// ones, a constant of the build (download/PublishedChecks.cpp). A run with other files to check
+// takes them in its DownloadSettings::Checks.
+extern const FileChecks GameFileChecks;
 
 // Follows the bytes of one fetched file as they arrive and says, once all are in, whether they
 // are the expected ones. Every refusal is a std::runtime_error whose message, fit to be shown,

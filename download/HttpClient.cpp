@@ -367,5 +367,3 @@ void HttpClient::Get(const std::string& url, const BodyReceiver& receive,
                      std::uint64_t maxBodySize) {
   Impl_->Get(url, receive, maxBodySize);
 }
-
-void HttpClient::Close() { Impl_->Close(); }

@@ -47,9 +47,6 @@ class HttpClient {
   void Get(const std::string& url, const BodyReceiver& receive,
            std::uint64_t maxBodySize = MaxBodySize);
 
-  // Closes the open connection, if any; the next GET opens a new one.
-  void Close();
-
  private:
   struct Impl;
   std::unique_ptr<Impl> Impl_;

@@ -35,11 +35,6 @@ std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
   return url;
 }
 
-std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
-                                  std::string_view nativesBaseUrl) {
-  return ParseHttpUrl(GameFileUrl(index, gameFilesBaseUrl, nativesBaseUrl)).Target;
-}
-
 std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version) {
   const GameFile& file = GameFiles.at(index);
   const std::string name = WithSystemSeparators(file.Stored);

@@ -248,10 +248,6 @@ inline constexpr std::string_view NativesServerFolder = "Snapshots/natives/";
 std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
                         std::string_view nativesBaseUrl);
 
-// The request target the server sees for entry index: the URL's path with "/" separators.
-std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
-                                  std::string_view nativesBaseUrl);
-
 // Where entry index is saved: gameDir/<stored text> for the first group, the natives folder
 // of version (game/GameFolderLayout.h) followed by the file name for the second, with this
 // system's separators.

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/FileCalls.h"
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
-#include "platform/WriteFaults.h"
 
 namespace platform {
 
@@ -111,13 +109,6 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
 void AtomicFileWriter::Write(std::string_view bytes) {
   Impl& file = *Impl_;
   file.CheckOpen("write");
-  const std::optional<std::uint64_t> diskFullAfter = CurrentWriteFaults().DiskFullAfter;
-  if (diskFullAfter && file.Written + bytes.size() > *diskFullAfter) {
-    // As a full disk does: what fits goes in, then the write fails.
-    (void)calls::WriteAll(file.File,
-                          bytes.substr(0, *diskFullAfter - std::min(file.Written, *diskFullAfter)));
-    file.Fail(calls::DiskFullError);
-  }
   if (const int error = calls::WriteAll(file.File, bytes)) file.Fail(error);
   // The disk starts on these bytes now, while the next piece is on its way, so that the flush
   // before the rename mostly finds the work done.
@@ -129,9 +120,6 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 void AtomicFileWriter::Flush() {
   Impl& file = *Impl_;
   file.CheckOpen("flush");
-  const WriteFaults faults = CurrentWriteFaults();
-  if (faults.FlushDelay.count() > 0) std::this_thread::sleep_for(faults.FlushDelay);
-  if (faults.FlushFails || faults.FlushFailsFor == file.Path) file.Fail(calls::FlushFaultError);
   if (const int error = calls::Flush(file.File)) file.Fail(error);
   file.Flushed = true;
 }

@@ -48,10 +48,6 @@ class DirectoryListing {
   std::unique_ptr<Impl> Impl_;
 };
 
-// The identity of the folder at a path (a link is followed). Empty when the folder cannot be
-// examined or the path is not a folder.
-std::optional<FolderIdentity> IdentifyFolder(const std::string& folder);
-
 // The file-name matching of the system's folder search: "*" stands for any run of characters,
 // "?" for any one character, every other character for itself. Letters match in either case,
 // as the Windows search does: the launcher's masks ("*.jar") must find the same archives in a

@@ -2,7 +2,8 @@
 
 // Private to the platform layer: the few calls of each system that a file written in pieces, a
 // lock file and a file read at offsets need. The mechanisms are written once over them
-// (AtomicFileWriter.cpp, FileLock.cpp); posix/ and win32/ hold just these calls.
+// (AtomicFileWriter.cpp, FileLock.cpp); posix/ and win32/ hold just these calls. Test programs
+// link a fake of them in their place (tests/FaultyFileCalls.h), which makes a disk fail.
 // Paths are UTF-8. Every call that can fail returns 0 or the system's error number (errno,
 // GetLastError()), which platform::SystemErrorText puts in words.
 
@@ -16,7 +17,8 @@ namespace platform::calls {
 using Handle = std::intptr_t;
 inline constexpr Handle NoHandle = -1;  // a HANDLE's INVALID_HANDLE_VALUE is -1 too
 
-// The system's own error numbers for what the shared code reports itself.
+// The system's own error numbers for what the shared code reports itself (a full disk and a
+// failed flush: for what the test programs' fake of these calls reports in their place).
 extern const int DiskFullError;      // the disk is full
 extern const int FlushFaultError;    // the disk failed to take the data
 extern const int NotAFileNameError;  // the path names a folder, not a file

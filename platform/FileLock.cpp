@@ -6,7 +6,6 @@
 #include "platform/FileCalls.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
-#include "platform/WriteFaults.h"
 
 namespace platform {
 
@@ -26,8 +25,6 @@ std::optional<FileLock> FileLock::TryTake(const std::string& path) {
     error = calls::OpenAndLock(path, file);
     if (error == calls::LockHeldError) return std::nullopt;
     if (error != 0) break;
-    if (const WriteFaults faults = CurrentWriteFaults(); faults.AfterLockOpened)
-      faults.AfterLockOpened(path);
     if (calls::StillNamedBy(file, path)) return FileLock(path, file);
     (void)calls::Close(file);
     error = calls::LockHeldError;

@@ -36,9 +36,6 @@ class Sha1 {
   std::unique_ptr<State> State_;
 };
 
-// The sum of bytes in one call.
-Sha1Digest Sha1Of(std::string_view bytes);
-
 // The sum as 40 lowercase hex digits, as release metadata writes it.
 std::string Sha1Hex(const Sha1Digest& digest);
 

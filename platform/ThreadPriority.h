@@ -31,8 +31,4 @@ ThreadScheduling CurrentThreadScheduling();
 // not used there.
 bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level);
 
-// The calling thread's priority in the system's own terms (on POSIX its nice value, where a
-// smaller number runs sooner; on Windows its thread priority, where a larger one does).
-int CurrentThreadSystemPriority();
-
 }  // namespace platform

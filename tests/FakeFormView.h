@@ -72,7 +72,7 @@ class FakeFormView : public FormView {
   }
   bool IsChecked(ControlId control) const override { return Of(control).Checked; }
   void SetEnabled(ControlId control, bool enabled) override { Of(control).Enabled = enabled; }
-  bool IsEnabled(ControlId control) const override { return Of(control).Enabled; }
+  bool IsEnabled(ControlId control) const { return Of(control).Enabled; }
   void SetVisible(ControlId control, bool visible) override {
     Of(control).Visible = visible;
     if (visible && control == ControlId::Memo1) ++LogsShown;

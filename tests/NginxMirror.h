@@ -45,9 +45,8 @@ inline fs::path MirrorPath(const fs::path& root, int index) {
 }
 
 // Fills the mirror with testfiles::MirrorFile(index, sizeOf) for each entry. Returns the checks
-// the mirror's files pass and makes them the build's GameFileChecks as well: the mirror's
-// files stand in for the published ones, and a window made afterwards starts its download
-// settings from them.
+// the mirror's files pass: they stand in for the published ones, and a window that fetches
+// from the mirror takes them in its download settings (TForm1::Downloads).
 inline FileChecks WriteMirror(const fs::path& root, const std::function<std::size_t(int)>& sizeOf) {
   FileChecks checks;
   for (int index = 0; index < GameFilesCount; ++index) {
@@ -60,7 +59,6 @@ inline FileChecks WriteMirror(const fs::path& root, const std::function<std::siz
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write the mirror file " + path.string());
   }
-  GameFileChecks = checks;
   return checks;
 }
 

@@ -68,7 +68,7 @@ inline void ExpectFields(const SettingsFields& actual, const SettingsFields& exp
 
 // Loads fields and gives the saved version.
 inline std::string Load(SettingsFields& fields) {
-  LoadSettings(fields);
+  SavedSettings().Load(fields);
   return fields.Version;
 }
 

@@ -13,13 +13,28 @@
 #include <string_view>
 #include <vector>
 
+#include "download/DownloadSettings.h"
 #include "download/FileCheck.h"
+#include "download/HttpUrl.h"
 #include "download/Manifest.h"
 #include "platform/Sha1.h"
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 
 namespace testfiles {
+
+// What a run made with settings checks of every entry.
+inline FileChecks ChecksForRun(const DownloadSettings& settings) {
+  FileChecks checks{};
+  for (int index = 0; index < GameFilesCount; ++index) checks[index] = settings.CheckOf(index);
+  return checks;
+}
+
+// The request target the server sees for entry index: the URL's path with "/" separators.
+inline std::string GameFileRequestTarget(int index, std::string_view gameFilesBaseUrl,
+                                         std::string_view nativesBaseUrl) {
+  return ParseHttpUrl(GameFileUrl(index, gameFilesBaseUrl, nativesBaseUrl)).Target;
+}
 
 // Whether this system's list fetches the native libraries from the natives server (Windows) or
 // unpacks them from their archives (Linux).
@@ -109,7 +124,7 @@ inline std::string NativesArchive(int archiveIndex,
 inline FileCheck CheckOf(int index, std::string_view bytes) {
   FileCheck check;
   if (index < NativesFirstIndex) {
-    check.Sha1Sum = platform::Sha1Of(bytes);
+    check.Sha1Sum = testsupport::Sha1Of(bytes);
     check.Size = bytes.size();
   } else if (!IsUnpacked(index)) {
     check.ArchiveIndex = GameFiles[index].Archive;

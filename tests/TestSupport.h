@@ -24,11 +24,19 @@
 #include <vector>
 
 #include "platform/Folders.h"
-#include "platform/WriteFaults.h"
+#include "platform/Sha1.h"
+#include "tests/FaultyFileCalls.h"
 
 namespace testsupport {
 
 namespace fs = std::filesystem;
+
+// The SHA-1 of bytes, by the system's library.
+inline platform::Sha1Digest Sha1Of(std::string_view bytes) {
+  platform::Sha1 sha1;
+  sha1.Update(bytes);
+  return sha1.Digest();
+}
 
 inline fs::path PathOf(std::string_view utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
@@ -71,17 +79,6 @@ class ChildProcess {
 // The path of a program the build makes beside the test programs, by its name without the
 // system's ending for programs.
 std::string ProgramBesideTests(const std::string& name);
-
-// Switches the file system's write faults on for the scope of a test, and off again.
-class WriteFaultGuard {
- public:
-  explicit WriteFaultGuard(const platform::WriteFaults& faults) {
-    platform::SetWriteFaults(faults);
-  }
-  ~WriteFaultGuard() { platform::SetWriteFaults({}); }
-  WriteFaultGuard(const WriteFaultGuard&) = delete;
-  WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
-};
 
 // Sets an environment variable for the scope of a test, or removes it (nullptr), and puts back
 // what was there before.

@@ -53,6 +53,7 @@ class BodyWorker : public TThread {
     }
   }
   void Step(const std::function<void()>& step) { Synchronize(step); }
+  using TThread::SetPriority;
 
  protected:
   void Execute() override { Body_(*this); }

@@ -61,7 +61,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   fs::create_directories(scratch.Config() / "kestorin-launcher");
 
   const fs::path mirrorRoot = root / "mirror";
-  mirror::WriteMirror(mirrorRoot, MirrorSize);
+  const FileChecks mirrorChecks = mirror::WriteMirror(mirrorRoot, MirrorSize);
   std::unique_ptr<mirror::NginxServer> nginx;
   try {
     nginx = std::make_unique<mirror::NginxServer>(mirrorRoot, root / "nginx");
@@ -96,6 +96,7 @@ TEST(DownloadEndToEnd, ClickFetchesTheMirrorFromNginxAndCollapsesAfterTheBox) {
   };
   InstallUiHandOff();
   window->Form.FormCreate();
+  window->Form.Downloads.Checks = mirrorChecks;
   ASSERT_TRUE(boxes.empty()) << boxes[0].Text;
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), "1.6.2");
   window->View.show();

@@ -38,7 +38,7 @@ TEST(DownloadSettings, LeftAsMadeTheyAreTheBuilds) {
   const DownloadSettings settings;
   EXPECT_EQ(settings.GameFilesBaseUrl, GameFilesBaseUrl);
   EXPECT_EQ(settings.NativesBaseUrl, NativesBaseUrl);
-  EXPECT_EQ(settings.ChecksForRun(), PublishedFileChecks());
+  EXPECT_EQ(testfiles::ChecksForRun(settings), PublishedFileChecks());
   for (int i = 0; i < GameFilesCount; ++i) EXPECT_EQ(settings.CheckOf(i), GameFileChecks[i]) << i;
 }
 
@@ -133,7 +133,7 @@ TEST(DownloadSettings, ClientSha1SettingReplacesTheClientsPublishedSumAndSize) {
     ApplyCheckSettings(settings, value, std::nullopt, refused);
     FileChecks expected = published;
     expected[ClientIndex] = SumOnly(value);
-    EXPECT_EQ(settings.ChecksForRun(), expected) << value;
+    EXPECT_EQ(testfiles::ChecksForRun(settings), expected) << value;
     EXPECT_TRUE(refused.Empty()) << refused.Text();
   }
   EXPECT_EQ(GameFileChecks, published) << "the build's checks stay as they are";
@@ -145,14 +145,14 @@ TEST(DownloadSettings, VerifyGameFilesZeroTurnsEveryCheckOffAndOneOnAgain) {
   SettingRefusals refused;
   ApplyCheckSettings(settings, std::nullopt, "0", refused);
   EXPECT_FALSE(settings.VerifyGameFiles);
-  EXPECT_EQ(settings.ChecksForRun(), FileChecks{});
+  EXPECT_EQ(testfiles::ChecksForRun(settings), FileChecks{});
   EXPECT_EQ(settings.CheckOf(ClientIndex), FileCheck{});
   // The checks themselves stay as they were, for when checking is on again.
   EXPECT_EQ(settings.Checks, published);
   ApplyCheckSettings(settings, std::nullopt, "1", refused);
-  EXPECT_EQ(settings.ChecksForRun(), published);
+  EXPECT_EQ(testfiles::ChecksForRun(settings), published);
   ApplyCheckSettings(settings, std::nullopt, std::nullopt, refused);
-  EXPECT_EQ(settings.ChecksForRun(), published);
+  EXPECT_EQ(testfiles::ChecksForRun(settings), published);
   EXPECT_TRUE(refused.Empty()) << refused.Text();
 }
 
@@ -195,7 +195,7 @@ TEST(DownloadSettings, AMalformedCheckSettingIsReportedByNameAndValueAndChangesN
     if (!row.ClientSha1 || platform::ParseSha1Hex(*row.ClientSha1)) {
       EXPECT_EQ(refused.Text().find("ClientSha1"), std::string::npos) << refused.Text();
     }
-    EXPECT_EQ(settings.ChecksForRun(), row.After) << what;
+    EXPECT_EQ(testfiles::ChecksForRun(settings), row.After) << what;
   }
 }
 

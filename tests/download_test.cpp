@@ -33,7 +33,6 @@
 #include "platform/FileLock.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
-#include "platform/WriteFaults.h"
 #include "tests/PlainUiThread.h"
 #include "tests/ScriptedHttpServer.h"
 #include "tests/TestGameFiles.h"
@@ -420,8 +419,8 @@ std::string ChunkHex(std::size_t size) {
 }
 
 std::string ShaReason(const std::string& expected, const std::string& received) {
-  return Sha1DiffersText(platform::Sha1Hex(platform::Sha1Of(expected)),
-                         platform::Sha1Hex(platform::Sha1Of(received)));
+  return Sha1DiffersText(platform::Sha1Hex(testsupport::Sha1Of(expected)),
+                         platform::Sha1Hex(testsupport::Sha1Of(received)));
 }
 
 // A server answer that ends the run at entry Index: the server answers it with Answer(its
@@ -709,7 +708,7 @@ TEST_F(Download, AJobMadeWithoutSettingsTakesTheBuildsServersWhateverOtherSettin
   const DownloadJob job;
   EXPECT_EQ(job.Settings.GameFilesBaseUrl, GameFilesBaseUrl);
   EXPECT_EQ(job.Settings.NativesBaseUrl, NativesBaseUrl);
-  EXPECT_EQ(job.Settings.ChecksForRun(), PublishedFileChecks());
+  EXPECT_EQ(testfiles::ChecksForRun(job.Settings), PublishedFileChecks());
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
@@ -759,8 +758,8 @@ TEST_F(Download, EachLineComesOnceItsFileIsInPlaceEvenWhenTheDiskIsSlowerThanThe
 struct DiskTrouble {
   std::string Name;
   int Index;
-  platform::WriteFaults Faults;  // a FlushFailsFor names entry Index's place, whatever it says
-  std::size_t Size = 0;          // the entry's size, where the stand-in's is not enough
+  testsupport::WriteFaults Faults;  // a FlushFailsFor names entry Index's place, whatever it says
+  std::size_t Size = 0;             // the entry's size, where the stand-in's is not enough
 };
 
 void PrintTo(const DiskTrouble& row, std::ostream* out) { *out << row.Name; }
@@ -775,7 +774,7 @@ TEST_P(DownloadDiskTrouble, EndsTheRunAtTheFileItCouldNotSaveOnceEveryFlushIsDon
     SetServed(files);
   }
   PlaceOldFile(row.Index);
-  platform::WriteFaults faults = row.Faults;
+  testsupport::WriteFaults faults = row.Faults;
   if (faults.FlushFailsFor) faults.FlushFailsFor = testsupport::TextOf(Path(row.Index));
   const testsupport::WriteFaultGuard guard(faults);
   Run("1.6.2");
@@ -1072,7 +1071,7 @@ TEST_F(Download, ClientSha1SettingLetsTheServersOwnClientThrough) {
   DownloadJob job = JobAsTheWindowMakesIt();
   job.Settings.Checks = Checks;
   job.Settings.Checks[ClientIndex] = PublishedChecks[ClientIndex];
-  std::string sum = platform::Sha1Hex(platform::Sha1Of(Served[ClientIndex]));
+  std::string sum = platform::Sha1Hex(testsupport::Sha1Of(Served[ClientIndex]));
   std::transform(sum.begin(), sum.end(), sum.begin(), ::toupper);
   SettingRefusals refused;
   ApplyCheckSettings(job.Settings, sum, std::nullopt, refused);

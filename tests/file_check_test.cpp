@@ -101,7 +101,7 @@ TEST_F(FileCheckTest, TheRightFilePassesWhateverPiecesItArrivesIn) {
   const std::vector<Row> rows = {
       {"sum and size", Argo, SumAndSize(library), library},
       {"an empty file", Argo, SumAndSize(""), ""},
-      {"the client by its sum alone", Client, SumOnly(platform::Sha1Of(library)), library},
+      {"the client by its sum alone", Client, SumOnly(testsupport::Sha1Of(library)), library},
       {"no check at all", Argo, FileCheck{}, "anything"},
       {"a jinput native", JinputDx8, FromArchive(JinputArchive), NativeBytes(JinputDx8)},
       {"an lwjgl native", Lwjgl, FromArchive(LwjglArchive), NativeBytes(Lwjgl)},
@@ -127,7 +127,7 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
       std::mismatch(native.begin(), native.end(), otherNative.begin()).first - native.begin();
   std::string changedNative = native;
   changedNative[17] ^= 1;
-  const std::string sum = platform::Sha1Hex(platform::Sha1Of(library));
+  const std::string sum = platform::Sha1Hex(testsupport::Sha1Of(library));
   // The names of this system's list; the check reads whichever archive an entry names.
   const std::string place =
       NativePlaceText(GameFileLogName(OpenAl32), GameFileLogName(LwjglArchive));
@@ -139,13 +139,13 @@ TEST_F(FileCheckTest, AChangedFileIsRefusedNamingWhatDiffers) {
   };
   const std::vector<Row> rows = {
       {"a changed byte", Argo, SumAndSize(library), changed,
-       Sha1DiffersText(sum, platform::Sha1Hex(platform::Sha1Of(changed)))},
+       Sha1DiffersText(sum, platform::Sha1Hex(testsupport::Sha1Of(changed)))},
       {"a byte short", Argo, SumAndSize(library), library.substr(1),
        SizeDiffersText(70'000, 69'999)},
       {"a byte too many", Argo, SumAndSize(library), library + "!", SizeExceededText(70'000)},
       {"cut to nothing", Argo, SumAndSize(library), "", SizeDiffersText(70'000, 0)},
-      {"the client without a size", Client, SumOnly(platform::Sha1Of(library)), library + "!",
-       Sha1DiffersText(sum, platform::Sha1Hex(platform::Sha1Of(library + "!")))},
+      {"the client without a size", Client, SumOnly(testsupport::Sha1Of(library)), library + "!",
+       Sha1DiffersText(sum, platform::Sha1Hex(testsupport::Sha1Of(library + "!")))},
       {"a changed native", OpenAl32, FromArchive(LwjglArchive), changedNative,
        NativeBytesDifferText(place, 17)},
       {"a native a byte short", OpenAl32, FromArchive(LwjglArchive), native.substr(1),
@@ -238,7 +238,7 @@ TEST_F(FileCheckTest, PublishedChecksHoldEachFileToTheReleasesFiguresAndNativesT
     // the sum is named as published.
     const std::string other(file.Size, 'x');
     EXPECT_EQ(Check(file.Index, published[file.Index], GameDir, other),
-              Sha1DiffersText(file.Sha1, platform::Sha1Hex(platform::Sha1Of(other))));
+              Sha1DiffersText(file.Sha1, platform::Sha1Hex(testsupport::Sha1Of(other))));
     EXPECT_EQ(Check(file.Index, published[file.Index], GameDir, other + "x"),
               SizeExceededText(file.Size));
   }
@@ -261,5 +261,5 @@ TEST_F(FileCheckTest, PublishedChecksHoldEachFileToTheReleasesFiguresAndNativesT
   EXPECT_EQ(checkedAgainst, archives);
   // The checks the download's settings start from, and a run's without a setting of its own.
   EXPECT_EQ(GameFileChecks, published);
-  EXPECT_EQ(DownloadSettings{}.ChecksForRun(), published);
+  EXPECT_EQ(testfiles::ChecksForRun(DownloadSettings{}), published);
 }

@@ -6,7 +6,6 @@
 #include "platform/FileLock.h"
 #include "platform/FileReader.h"
 #include "platform/Folders.h"
-#include "platform/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +136,7 @@ TEST(FileSystemTest, AFullDiskOrAFailedFlushKeepsTheOldFileAndNamesThePath) {
   const std::string prefix = platform::WriteFailedText(TextOf(path), "");
   struct Row {
     const char* Name;
-    platform::WriteFaults Faults;
+    testsupport::WriteFaults Faults;
   };
   const Row rows[] = {
       {"disk full mid-file", {.DiskFullAfter = 1000}},

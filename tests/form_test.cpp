@@ -267,13 +267,13 @@ TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
   expected[ClientIndex] =
       FileCheck{platform::ParseSha1Hex("0123456789abcdef0123456789abcdef01234567"), std::nullopt,
                 std::nullopt};
-  EXPECT_EQ(Form.Downloads.ChecksForRun(), expected);
+  EXPECT_EQ(testfiles::ChecksForRun(Form.Downloads), expected);
   EXPECT_EQ(GameFileChecks, PublishedFileChecks()) << "the build's checks stay as they are";
 
   storefixture::WriteStore({{"VerifyGameFiles", RawValue::Text, "0"}});
   Form.FormCreate();
   EXPECT_TRUE(View.Boxes.empty());
-  EXPECT_EQ(Form.Downloads.ChecksForRun(), FileChecks{});
+  EXPECT_EQ(testfiles::ChecksForRun(Form.Downloads), FileChecks{});
 }
 
 // ---- The buttons ----
@@ -289,7 +289,7 @@ TEST_F(FormTest, SaveStoresTheFieldsThenConfirmsAndTheNextStartLoadsThem) {
   EXPECT_EQ(View.Boxes,
             (std::vector<Box>{{SavedText, SavedCaption, MessageIcon::Information, true}}));
   SettingsFields stored;
-  LoadSettings(stored);
+  SavedSettings().Load(stored);
   EXPECT_EQ(stored.Login, "Alex");
   EXPECT_EQ(stored.Java, DefaultJavaFolder);
   EXPECT_EQ(stored.RMin, "768");

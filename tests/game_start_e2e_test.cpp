@@ -58,15 +58,15 @@ void EndGames(const fs::path& gameDir) {
   }
 }
 
-// A mirror of the game files with the ones the game's start needs in their places, and the
-// checks it passes made the build's: the window's download settings start from them.
-void WriteGameStartMirror(const fs::path& root) {
+// A mirror of the game files with the ones the game's start needs in their places; returns the
+// checks its files pass.
+FileChecks WriteGameStartMirror(const fs::path& root) {
   FileChecks checks = mirror::WriteMirror(root, [](int) { return std::size_t{1000}; });
   for (const auto& [index, bytes] : gamestart::MirrorFiles()) {
     testsupport::WriteFile(mirror::MirrorPath(root, index), bytes);
     checks[index] = testfiles::CheckOf(index, bytes);
   }
-  GameFileChecks = checks;
+  return checks;
 }
 
 // Runs the UI thread until the download's workers have ended and the button is back.
@@ -111,8 +111,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   testsupport::EnvironmentGuard noLocale("LC_ALL", nullptr);
   testsupport::EnvironmentGuard noCharacterType("LC_CTYPE", nullptr);
   testsupport::EnvironmentGuard plainLocale("LANG", "C");
-  const FileChecks publishedChecks = GameFileChecks;
-  WriteGameStartMirror(scratch.Root() / "mirror");
+  const FileChecks mirrorChecks = WriteGameStartMirror(scratch.Root() / "mirror");
   std::unique_ptr<mirror::NginxServer> nginx;
   try {
     nginx =
@@ -136,6 +135,7 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
     boxes.push_back(text);
   };
   window->Form.FormCreate();
+  window->Form.Downloads.Checks = mirrorChecks;
   ASSERT_EQ(boxes, Strings{});
   ASSERT_EQ(window->View.Text(ControlId::ComboBox1), Version);
   auto* picture = window->Get<QPushButton>(ControlId::BitBtn1);
@@ -190,7 +190,6 @@ TEST(GameStartEndToEnd, TheJavaRuntimeOpensTheGamesWindowWithTheNativesOfTheNati
   EXPECT_TRUE(ShutDownHandOff(3s));
   window.reset();
   nginx.reset();
-  GameFileChecks = publishedChecks;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(Manifest, DerivesUrlTargetAndLogNameOfAnEntry) {
   }
   for (const Row& row : rows) {
     EXPECT_EQ(GameFileUrl(row.Index, GameBase, NativesBase), row.Url);
-    EXPECT_EQ(GameFileRequestTarget(row.Index, GameBase, NativesBase), row.Target);
+    EXPECT_EQ(testfiles::GameFileRequestTarget(row.Index, GameBase, NativesBase), row.Target);
     EXPECT_EQ(GameFileLogName(row.Index), row.LogName);
   }
 }
@@ -150,7 +150,8 @@ TEST(Manifest, EveryFetchedEntryIsAskedForAndSavedWhereItsServerKeepsIt) {
     if (IsUnpacked(i)) continue;
     const std::string below = testfiles::ServerPath(i);
     const bool first = i < NativesFirstIndex;
-    EXPECT_EQ(GameFileRequestTarget(i, GameBase, NativesBase), testfiles::ServerTarget(i));
+    EXPECT_EQ(testfiles::GameFileRequestTarget(i, GameBase, NativesBase),
+              testfiles::ServerTarget(i));
     EXPECT_EQ(GameFileLocalPath(i, home, "1.6.2"),
               home + Native(first ? "/" + below : "/versions/1.6.2/1.6.2-natives/" + below));
   }

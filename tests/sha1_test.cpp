@@ -13,7 +13,7 @@
 using platform::ParseSha1Hex;
 using platform::Sha1;
 using platform::Sha1Hex;
-using platform::Sha1Of;
+using testsupport::Sha1Of;
 
 namespace {
 

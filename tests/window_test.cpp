@@ -216,7 +216,7 @@ TEST_F(WindowTest, ShowsWhatTheFormSets) {
   EXPECT_EQ(View.Text(Label8), "(28/28)");
   EXPECT_EQ(View.Control(Label8)->width(), View.Control(Label8)->sizeHint().width());
   View.SetEnabled(Button1, false);
-  EXPECT_FALSE(View.IsEnabled(Button1));
+  EXPECT_FALSE(Get<QPushButton>(Button1)->isEnabled());
 }
 
 TEST_F(WindowTest, ClicksOfTheButtonsReachTheForm) {

@@ -21,9 +21,8 @@ using TThreadPriority = platform::ThreadPriority;
 // put itself at its level; if the system cannot make the thread or refuses the level, it
 // raises the error in the creator, no body runs and nothing is left behind. A worker created
 // with freeOnTerminate deletes itself after its body, possibly before Create() has even
-// returned (a body that fails at once), so the creator must not touch it afterwards: give
-// its level to Create() rather than calling SetPriority() on the returned pointer. Without a
-// level the worker runs at normal priority.
+// returned (a body that fails at once), so the creator must not touch it afterwards; its level
+// goes to Create(). Without a level the worker runs at normal priority.
 class TThread {
  public:
   virtual ~TThread();
@@ -42,11 +41,6 @@ class TThread {
     worker->Start(freeOnTerminate, level);
     return worker.release();
   }
-
-  // Applies at once, also while the body runs. Throws std::runtime_error when the system
-  // refuses (where a user may not raise a priority, the worker keeps its level and that is no
-  // refusal: see platform::SetThreadPriority). Only for a worker known to be alive.
-  void SetPriority(TThreadPriority level);
 
   // For workers without self-disposal: waits until the body has ended. A worker without
   // self-disposal may be deleted only after this.
@@ -75,6 +69,12 @@ class TThread {
 
   // Sleeps one millisecond.
   static void Pause();
+
+  // Changes the worker's level at once, also while the body runs. Throws std::runtime_error
+  // when the system refuses (where a user may not raise a priority, the worker keeps its level
+  // and that is no refusal: see platform::SetThreadPriority). Only for a worker known to be
+  // alive.
+  void SetPriority(TThreadPriority level);
 
  private:
   void Start(bool freeOnTerminate, TThreadPriority level);

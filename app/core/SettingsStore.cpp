@@ -72,8 +72,6 @@ std::optional<std::string> SavedSettings::Extra(const std::string& name) const {
   return text;
 }
 
-void LoadSettings(SettingsFields& fields) { SavedSettings().Load(fields); }
-
 void SaveSettings(const SettingsFields& fields) {
   std::unique_ptr<platform::SettingsKey> key;
   try {

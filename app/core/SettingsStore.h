@@ -59,9 +59,6 @@ class SavedSettings {
   std::unique_ptr<platform::SettingsKey> Key_;
 };
 
-// Reads the store once and loads it into fields (see SavedSettings).
-void LoadSettings(SettingsFields& fields);
-
 // Saves the seven values. Throws std::runtime_error "Failed to set data for '<name>'": 'Login'
 // when the store cannot be opened or written, 'Session' when the session cannot be protected,
 // the value's own name when the store cannot hold its text. Values of the store that are not

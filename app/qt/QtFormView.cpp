@@ -350,10 +350,6 @@ void QtFormView::SetEnabled(ControlId control, bool enabled) {
   Control(control)->setEnabled(enabled);
 }
 
-bool QtFormView::IsEnabled(ControlId control) const {
-  return !Made(control) || Made(control)->isEnabled();
-}
-
 void QtFormView::SetVisible(ControlId control, bool visible) {
   Control(control)->setVisible(visible);
 }

@@ -38,7 +38,6 @@ class QtFormView : public QWidget, public FormView {
   void SetItems(ControlId control, const std::vector<std::string>& items, int selected) override;
   bool IsChecked(ControlId control) const override;
   void SetEnabled(ControlId control, bool enabled) override;
-  bool IsEnabled(ControlId control) const override;
   void SetVisible(ControlId control, bool visible) override;
   void AppendLine(ControlId control, const std::string& line) override;
   void SetPosition(ControlId control, int position) override;

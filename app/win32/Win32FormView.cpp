@@ -434,10 +434,6 @@ void Win32FormView::SetEnabled(ControlId control, bool enabled) {
   EnableWindow(Control(control), enabled ? TRUE : FALSE);
 }
 
-bool Win32FormView::IsEnabled(ControlId control) const {
-  return IsWindowEnabled(Control(control)) != FALSE;
-}
-
 void Win32FormView::SetVisible(ControlId control, bool visible) {
   ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
 }

@@ -59,10 +59,4 @@ std::optional<FolderIdentity> DirectoryListing::Identity() const {
   return IdentityOf(st);
 }
 
-std::optional<FolderIdentity> IdentifyFolder(const std::string& folder) {
-  struct stat st {};
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  return IdentityOf(st);
-}
-
 }  // namespace platform

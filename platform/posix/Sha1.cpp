@@ -59,13 +59,4 @@ Sha1Digest Sha1::Digest() const {
   return digest;
 }
 
-Sha1Digest Sha1Of(std::string_view bytes) {
-  Sha1Digest digest;
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr) != 1 ||
-      size != digest.size())
-    Fail();
-  return digest;
-}
-
 }  // namespace platform

@@ -65,6 +65,4 @@ bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
   return errno == EACCES || errno == EPERM;
 }
 
-int CurrentThreadSystemPriority() { return NiceOf(static_cast<id_t>(gettid())); }
-
 }  // namespace platform

@@ -79,6 +79,7 @@ std::optional<FolderIdentity> DirectoryListing::Identity() const {
   return IdentityOfPath(Impl_->Folder);
 }
 
+// For the tests, which compare a listing's identity with a path's (tests/win32/Win32TestSupport.h).
 std::optional<FolderIdentity> IdentifyFolder(const std::string& folder) {
   if (folder.empty()) return std::nullopt;
   return IdentityOfPath(win32::Widen(folder));

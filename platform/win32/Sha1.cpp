@@ -75,17 +75,4 @@ Sha1Digest Sha1::Digest() const {
   return digest;
 }
 
-Sha1Digest Sha1Of(std::string_view bytes) {
-  if (bytes.size() > std::numeric_limits<ULONG>::max()) {
-    Sha1 sha1;
-    sha1.Update(bytes);
-    return sha1.Digest();
-  }
-  Sha1Digest digest;
-  Check(BCryptHash(
-      Algorithm(), nullptr, 0, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
-      static_cast<ULONG>(bytes.size()), digest.data(), static_cast<ULONG>(digest.size())));
-  return digest;
-}
-
 }  // namespace platform

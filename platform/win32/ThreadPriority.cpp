@@ -45,6 +45,4 @@ bool SetThreadPriority(const ThreadScheduling& thread, ThreadPriority level) {
   return set;
 }
 
-int CurrentThreadSystemPriority() { return GetThreadPriority(GetCurrentThread()); }
-
 }  // namespace platform

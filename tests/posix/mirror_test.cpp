@@ -49,7 +49,7 @@ struct StandInGroup {
   explicit StandInGroup(const std::array<GameFile, Count>& list) {
     for (int index = 0; index < NativesFirstIndex; ++index) {
       Bytes[index] = testfiles::MirrorFileOf(list, index, WindowMirrorSize);
-      Hex[index] = platform::Sha1Hex(platform::Sha1Of(Bytes[index]));
+      Hex[index] = platform::Sha1Hex(testsupport::Sha1Of(Bytes[index]));
       Sums[index] = {manifest::LogNameOf(list[index].Stored), Hex[index], Bytes[index].size()};
     }
   }
@@ -268,7 +268,7 @@ TEST_F(MirrorTool, AFileThatIsNotThePublishedOneOrCannotBeFetchedEndsTheRunAndLe
   const std::vector<Row> rows = {
       {"other bytes", ScriptedReply{OkAnswer(changed)},
        " is not the published file: expected SHA-1 " + Windows.Hex[0] + ", got " +
-           platform::Sha1Hex(platform::Sha1Of(changed))},
+           platform::Sha1Hex(testsupport::Sha1Of(changed))},
       {"fewer bytes", ScriptedReply{OkAnswer(argo.substr(1))},
        " is not the published file: expected " + std::to_string(argo.size()) + " bytes, got " +
            std::to_string(argo.size() - 1) + " bytes"},

@@ -173,7 +173,7 @@ TEST_P(SettingsLoadTest, LoadsTheFileIntoTheFields) {
   const LoadRow& row = GetParam();
   WriteFile(StoreFile(), row.File);
   SettingsFields fields = FieldsBefore();
-  EXPECT_EQ(ErrorOf([&] { LoadSettings(fields); }), row.Error);
+  EXPECT_EQ(ErrorOf([&] { SavedSettings().Load(fields); }), row.Error);
   ExpectFields(fields, row.Expected);
   EXPECT_EQ(fields.Version, row.Version);
 }
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingsLoadTest, ::testing::ValuesIn(LoadRows())
 TEST_F(SettingsStoreTest, PlainSessionIsProtectedByTheNextSave) {
   WriteFile(StoreFile(), R"({"Login":"L","Session":"plain-token-42"})");
   SettingsFields fields;
-  LoadSettings(fields);
+  SavedSettings().Load(fields);
   ASSERT_EQ(fields.Session, "plain-token-42");
 
   Save(fields, "");
@@ -193,7 +193,7 @@ TEST_F(SettingsStoreTest, PlainSessionIsProtectedByTheNextSave) {
   EXPECT_TRUE(Json::parse(bytes)["Session"].contains("protected"));
 
   SettingsFields loaded = FieldsBefore();
-  LoadSettings(loaded);
+  SavedSettings().Load(loaded);
   EXPECT_EQ(loaded.Session, "plain-token-42");
 }
 
@@ -223,7 +223,7 @@ TEST_F(SettingsStoreTest, SessionUnderAnotherKeyOrChangedLoadsEmptyAndTheNextSav
     loaded.Session = "fresh-session";
     Save(loaded, "1.6.2");
     SettingsFields reloaded;
-    LoadSettings(reloaded);
+    SavedSettings().Load(reloaded);
     EXPECT_EQ(reloaded.Session, "fresh-session");
   }
 }
@@ -358,7 +358,7 @@ TEST_P(DamagedStoreTest, IsReportedByNameIgnoredAndKeptAsideAtTheNextSave) {
   WriteFile(StoreFile(), damaged);
 
   SettingsFields fields = FieldsBefore();
-  const std::string error = ErrorOf([&] { LoadSettings(fields); });
+  const std::string error = ErrorOf([&] { SavedSettings().Load(fields); });
   EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
   ExpectFields(fields, FieldsBefore());
 

@@ -87,11 +87,10 @@ TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   // allowed, a raised level must show.
   const bool kept = nice < base && !MayRaise(base, nice);
   std::atomic<bool> levelSet{when == When::AtCreation};
-  int seen = 0, reported = 0;
+  int seen = 0;
   const auto body = [&](BodyWorker&) {
     while (!levelSet) std::this_thread::sleep_for(100us);
     seen = NiceOfThisThread();
-    reported = platform::CurrentThreadSystemPriority();
   };
   BodyWorker* worker = nullptr;
   std::string baseRefused;
@@ -108,7 +107,6 @@ TEST_P(PriorityTest, LevelIsInForceInTheBody) {
   EXPECT_EQ(worker->FatalException(), nullptr);
   delete worker;
   EXPECT_EQ(seen, kept ? base : nice);
-  EXPECT_EQ(reported, seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

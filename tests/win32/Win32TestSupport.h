@@ -9,7 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DirectoryListing.h"
 #include "tests/TestSupport.h"
+
+namespace platform {
+// The identity of the folder at a path (a link is followed). Empty when the folder cannot be
+// examined or the path is not a folder. (platform/win32/DirectoryListing.cpp)
+std::optional<FolderIdentity> IdentifyFolder(const std::string& folder);
+}  // namespace platform
 
 namespace testsupport::win32 {
 

@@ -220,7 +220,7 @@ TEST_P(RegistryLoadTest, LoadsTheValuesIntoTheFields) {
   const LoadRow& row = GetParam();
   WriteValues(row.Values);
   SettingsFields fields = FieldsBefore();
-  EXPECT_EQ(ErrorOf([&] { LoadSettings(fields); }), row.Error);
+  EXPECT_EQ(ErrorOf([&] { SavedSettings().Load(fields); }), row.Error);
   ExpectFields(fields, row.Expected);
   EXPECT_EQ(fields.Version, row.Version);
 }
@@ -276,7 +276,7 @@ TEST_F(RegistryStoreTest, EmptyFieldsSaveAsTheNulAloneAndAnEmptySessionAsProtect
   // Settings stored earlier may hold an empty session as a value of no bytes at all.
   WriteValues({Sz(L"Login", L"L"), Binary(L"Session", "")});
   loaded = FieldsBefore();
-  LoadSettings(loaded);
+  SavedSettings().Load(loaded);
   EXPECT_EQ(loaded.Login, "L");
   EXPECT_EQ(loaded.Session, "");
 }
@@ -285,7 +285,7 @@ TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay
   WriteValues({Sz(L"Login", L"L"), Sz(L"Session", L"plain-token-42"),
                Sz(L"GameFilesBaseUrl", L"http://127.0.0.1:8080/files/"), Dword(L"Window", 3)});
   SettingsFields fields;
-  LoadSettings(fields);
+  SavedSettings().Load(fields);
   ASSERT_EQ(fields.Session, "plain-token-42");
   EXPECT_EQ(Extra("GameFilesBaseUrl"), "http://127.0.0.1:8080/files/");
   EXPECT_EQ(Extra("Window"), InvalidDataTypeText("Window"));
@@ -296,7 +296,7 @@ TEST_F(RegistryStoreTest, PlainSessionIsProtectedByTheNextSaveAndOtherValuesStay
             Sz(L"GameFilesBaseUrl", L"http://127.0.0.1:8080/files/").Data);
   EXPECT_EQ(ReadValue(L"Window").Data, Dword(L"Window", 3).Data);
   SettingsFields loaded = FieldsBefore();
-  LoadSettings(loaded);
+  SavedSettings().Load(loaded);
   EXPECT_EQ(loaded.Session, "plain-token-42");
 }
 
@@ -309,13 +309,13 @@ TEST_F(RegistryStoreTest, SessionOfAnEightBitReleaseInTheAnsiCodePageLoadsAsText
   ASSERT_GT(typedLength, 0);
   WriteValues({Binary(L"Session", ProtectedByAnEightBitRelease(ansi))});
   SettingsFields fields;
-  LoadSettings(fields);
+  SavedSettings().Load(fields);
   EXPECT_EQ(fields.Session, Utf8(std::wstring_view(typed, typedLength)));
   EXPECT_NE(fields.Session, ansi);
 
   // UTF-8, as this program protects it, is taken as it is.
   WriteValues({Binary(L"Session", ProtectedByAnEightBitRelease("Игрок"))});
-  LoadSettings(fields);
+  SavedSettings().Load(fields);
   EXPECT_EQ(fields.Session, "Игрок");
 }
 

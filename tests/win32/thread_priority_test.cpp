@@ -69,7 +69,7 @@ TEST(WindowsThreadPriorityTest, ThreadThatTheSystemCannotOpenIsRefused) {
   // The calling thread itself is accepted, which shows it is the id that was refused.
   const platform::ThreadScheduling self = platform::CurrentThreadScheduling();
   EXPECT_TRUE(platform::SetThreadPriority(self, TThreadPriority::Lower));
-  EXPECT_EQ(platform::CurrentThreadSystemPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_BELOW_NORMAL);
   EXPECT_TRUE(platform::SetThreadPriority(self, TThreadPriority::Normal));
 }
 

@@ -340,8 +340,8 @@ std::vector<std::string> ServeTheMirror(const fs::path& games) {
   std::vector<std::string> bodies;
   for (int index = 0; index < GameFilesCount; ++index) {
     bodies.push_back(testfiles::MirrorFile(index, WindowMirrorSize));
-    const std::string target =
-        GameFileRequestTarget(index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/");
+    const std::string target = testfiles::GameFileRequestTarget(
+        index, "http://h/Minecraft.Download/", "http://h/Snapshots/natives/");
     WriteFile(mirror / fs::path(Wide(target.substr(1))), bodies.back());
   }
   StoreText(L"Version", L"1.6.2");
