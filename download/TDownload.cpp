@@ -10,6 +10,7 @@
 #include "download/Manifest.h"
 #include "download/NativeArchive.h"
 #include "platform/Folders.h"
+#include "platform/LauncherError.h"
 #include "thread/HandOff.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::optional<std::string> TDownload::HoldGameFolder(std::optional<platform::Fil
   try {
     hold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
   } catch (const std::exception& error) {
-    return LockFailedTextPrefix + std::string("\n") + error.what();
+    return LockFailedTextPrefix + std::string("\n") + platform::FailureText(error);
   }
   if (!hold) return AlreadyDownloadingText;
   // What an interrupted run left goes before anything new is written; no other run can be
@@ -111,7 +112,7 @@ RunFailure TDownload::FetchAll() {
   } catch (const std::exception& error) {
     // Where an earlier file could not be put in place, the queue names it below, and the run
     // reports that one.
-    failure.Add(index, error.what());
+    failure.Add(index, platform::FailureText(error));
   }
   if (WindowGone()) {
     // Nothing more is put in place, or taken away, for a program that is ending.
@@ -177,7 +178,7 @@ platform::AtomicFileWriter TDownload::Unpack(int index) {
     ReadNativeFromArchive(GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version),
                           library.Stored, [&file](std::string_view piece) { file.Write(piece); });
   } catch (const NativeArchiveError& error) {
-    throw std::runtime_error(NativeArchiveErrorText(
+    throw platform::LauncherError(NativeArchiveErrorText(
         error, NativeArchiveUse::Unpack, GameFileLogName(library.Archive), library.Stored));
   }
   return file;

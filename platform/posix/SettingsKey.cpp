@@ -1,4 +1,5 @@
 #include "platform/SettingsKey.h"
+#include "platform/LauncherError.h"
 
 #include <sodium.h>
 
@@ -13,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SystemError.h"
 #include "platform/posix/SystemError.h"
 
 // The store is one JSON object: value names are its keys, text is a JSON string, protected
@@ -127,7 +129,7 @@ class JsonSettingsKey final : public SettingsKey {
     try {
       (void)value.dump();
     } catch (const Json::exception&) {
-      throw std::runtime_error(NotUtf8ValueText(name));
+      throw platform::LauncherError(NotUtf8ValueText(name));
     }
     Values_[name] = std::move(value);
   }
@@ -138,11 +140,11 @@ class JsonSettingsKey final : public SettingsKey {
 
   void Commit() override {
     if (!CreateFolderPath(Folder_, PrivateFolderMode))
-      throw std::runtime_error(FolderNotMadeText(Folder_, posix::SystemReason(errno)));
+      throw platform::LauncherError(FolderNotMadeText(Folder_, SystemErrorText(errno)));
     if (KeepOldAside_) {
       const std::string aside = Path_ + KeptAsideSuffix;
       if (std::rename(Path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-        throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(errno)));
+        throw platform::LauncherError(KeepAsideFailedText(Path_, aside, SystemErrorText(errno)));
       KeepOldAside_ = false;
     }
     WriteFileAtomically(Path_, Values_.dump(), PrivateFileMode);
@@ -166,7 +168,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
     case FileState::Unreadable:
       return nullptr;
     case FileState::NotUnderstood:
-      throw std::runtime_error(SettingsFileNotObjectText(StorePath(folder)));
+      throw platform::LauncherError(SettingsFileNotObjectText(StorePath(folder)));
     case FileState::Loaded:
       break;
   }
@@ -175,7 +177,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
 
 std::unique_ptr<SettingsKey> SettingsKey::Create() {
   std::string folder = StoreFolder();
-  if (folder.empty()) throw std::runtime_error(SettingsFolderUnknownText);
+  if (folder.empty()) throw platform::LauncherError(SettingsFolderUnknownText);
   StoreFile store = ReadStore(StorePath(folder));
   // Whatever is there but cannot be read as a store is the user's all the same: it is moved
   // aside at Commit, not overwritten.
