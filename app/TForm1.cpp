@@ -14,6 +14,7 @@
 #include "download/TDownload.h"
 #include "game/GameFolderLayout.h"
 #include "launch/LaunchCommand.h"
+#include "platform/LauncherError.h"
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"
 #include "platform/Shell.h"
@@ -70,7 +71,7 @@ void TForm1::FormCreate() {
     // stays.
     SettingRefusals refused;
     Downloads = ReadDownloadSettings([&](const char* name) { return saved->Extra(name); }, refused);
-    if (!refused.Empty()) ReportError(std::runtime_error(refused.Text()));
+    if (!refused.Empty()) ReportError(platform::LauncherError(refused.Text()));
   }
 
   // 2. The game folder.
@@ -188,10 +189,10 @@ void TForm1::BitBtn1Click() {
     const std::string classPath = CollectClassPath(GameDir, version);
     const std::string gameArguments = BuildGameArguments(playerName, session, View_.Text(Edit5));
     LaunchGame(GameDir, *javaFolder, minMemory, maxMemory, classPath, version, gameArguments, mode);
-  } catch (const std::runtime_error& error) {
+  } catch (const std::exception& error) {
     // A path this Java cannot read, or a Java program that cannot be started: no other part of
     // the system would say so.
-    ShowMessage(error.what(), platform::ErrorCaption, MessageIcon::Error);
+    ShowMessage(platform::FailureText(error), platform::ErrorCaption, MessageIcon::Error);
   }
 }
 
@@ -206,7 +207,7 @@ std::optional<std::string> TForm1::ChooseJavaFolder(const std::string& javaFolde
     ShowMessage(NoJavaText(javaFolder, program), platform::ErrorCaption, MessageIcon::Error);
     return std::nullopt;
   }
-  if (!View_.Ask(UseFoundJavaText(javaFolder, program, *found), platform::ErrorCaption,
+  if (!View_.Ask(UseFoundJavaText(javaFolder, program, *found), UseFoundJavaCaption,
                  MessageIcon::Warning))
     return std::nullopt;
   // Saved, as every field, when the player saves the settings.
@@ -280,10 +281,10 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
   } catch (...) {
     // Nothing may escape into the toolkit's event loop; an error of no known kind is reported
     // too.
-    ReportError(std::runtime_error(UnknownErrorText));
+    ReportError(platform::LauncherError(UnknownErrorText));
   }
 }
 
 void TForm1::ReportError(const std::exception& error) {
-  ShowMessage(ErrorReportText(error.what()), Title, MessageIcon::Error);
+  ShowMessage(ErrorReportText(platform::FailureText(error)), Title, MessageIcon::Error);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/Folders.h"
+#include "platform/LauncherError.h"
 
 CommitQueue::CommitQueue(std::function<void(int index)> saved)
     : Saved_(std::move(saved)), Thread_([this] { Run(); }) {}
@@ -90,7 +91,7 @@ std::size_t CommitQueue::FlushAll(Batch& batch, RunFailure& failure) {
     try {
       batch[flushed].second.Flush();
     } catch (const std::exception& error) {
-      failure.Add(batch[flushed].first, error.what());
+      failure.Add(batch[flushed].first, platform::FailureText(error));
       return flushed;
     }
   }
@@ -103,7 +104,7 @@ std::size_t CommitQueue::NameInOrder(Batch& batch, std::size_t flushed, RunFailu
     try {
       batch[named].second.Commit(platform::AtomicFileWriter::NameSync::Later);
     } catch (const std::exception& error) {
-      failure.Add(batch[named].first, error.what());
+      failure.Add(batch[named].first, platform::FailureText(error));
       return named;
     }
   }
@@ -125,7 +126,7 @@ void CommitQueue::Report(const Batch& batch, std::size_t named, RunFailure& fail
     try {
       Saved_(batch[i].first);
     } catch (const std::exception& error) {
-      failure.Add(batch[i].first, error.what());
+      failure.Add(batch[i].first, platform::FailureText(error));
       return;
     }
     {

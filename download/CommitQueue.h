@@ -11,6 +11,7 @@
 
 #include "download/RunFailure.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/LauncherError.h"
 
 // Commits fetched files, on a thread of its own, in the order they were handed over: flushes
 // them to disk and renames each into its place. Flushing then overlaps fetching the next
@@ -24,8 +25,9 @@
 // raise CommitFailed for it from then on.
 class CommitQueue {
  public:
-  struct CommitFailed : std::runtime_error {
-    CommitFailed(int index, const std::string& reason) : std::runtime_error(reason), Index(index) {}
+  struct CommitFailed : platform::LauncherError {
+    CommitFailed(int index, const std::string& reason)
+        : platform::LauncherError(reason), Index(index) {}
     int Index;  // the file that could not be put in place
   };
 

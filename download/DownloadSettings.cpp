@@ -5,6 +5,7 @@
 
 #include "download/DownloadTexts.h"
 #include "download/HttpUrl.h"
+#include "platform/LauncherError.h"
 #include "platform/Sha1.h"
 
 void SettingRefusals::Add(const std::string& reason) {
@@ -88,8 +89,8 @@ DownloadSettings ReadDownloadSettings(const SettingReader& read, SettingRefusals
   const auto value = [&](const char* name) -> std::optional<std::string> {
     try {
       return read(name);
-    } catch (const std::runtime_error& error) {
-      refusals.Add(error.what());
+    } catch (const std::exception& error) {
+      refusals.Add(platform::FailureText(error));
       return std::nullopt;
     }
   };

@@ -2,8 +2,10 @@
 
 // Every text of the download that the player may read, in the window's language: the boxes of a
 // run, and the reasons a file was not fetched, not accepted or not checked, with their figures.
-// Status lines, file names, URLs, sums and sizes go in as they are. A reason ends without a
-// full stop: the box of a failed run shows it on its own line under the file's name.
+// File names, URLs, sums and sizes go in as they are; a server's own words never do. A reason ends
+// without a full stop: the box of a failed run shows it on its own line under the file's name.
+// Where the player can do something about a failure, its text ends with one sentence that says
+// what.
 // download/DownloadTexts.cpp holds their words, in the order of this list. The caption of a
 // failed run is the one every layer shows, platform::ErrorCaption.
 
@@ -41,26 +43,38 @@ std::string BadPortText(const std::string& url);
 std::string NoHostText(const std::string& url);
 extern const char* const DownloadStoppedText;
 // host and server ("host:port") as the URL names them; reason is one of the reasons below or
-// the system's own text.
+// platform::SystemErrorText.
 std::string ServerNotFoundText(const std::string& host, const std::string& reason);
 std::string ConnectFailedText(const std::string& server, const std::string& reason);
 std::string AnswerFailedText(const std::string& server, const std::string& reason);
 // A body longer than the file may be: announced so, or found so as it arrives.
 std::string BodyAnnouncedTooLongText(std::uint64_t announced, std::uint64_t limit);
 std::string BodyPassedLimitText(std::uint64_t limit);
-// Any status outside 2xx, with the status line's reason phrase as the server sent it.
-std::string StatusRefusedText(unsigned status, const std::string& reasonPhrase);
+// Any status outside 2xx, worded by its number.
+std::string StatusRefusedText(unsigned status);
+// The kinds of a network failure (download/NetworkError.h).
+extern const char* const RefusedReason;
+extern const char* const ResetReason;
 extern const char* const TimedOutReason;
+extern const char* const UnreachableReason;
+extern const char* const NameNotFoundReason;
+extern const char* const NoIpv4AddressReason;
+extern const char* const NameServerSilentReason;
 extern const char* const ClosedEarlyReason;
 extern const char* const ClosedWithoutAnswerReason;
-extern const char* const NameNotFoundReason;
-extern const char* const NameServerSilentReason;
+extern const char* const AnswerTooLargeReason;
+extern const char* const NotHttpReason;
+extern const char* const BadAnswerReason;
+extern const char* const BadChunkReason;
+// A network error of no known kind: its category and number, for the developers.
+std::string UnknownNetworkErrorText(const std::string& category, int error);
 
 // ---- The checks of a fetched file ----
 std::string SizeDiffersText(std::uint64_t expected, std::uint64_t received);
 std::string SizeExceededText(std::uint64_t expected);
 std::string Sha1DiffersText(const std::string& expected, const std::string& received);
-// A native library and the archive that holds its copy: "lwjgl.dll из lwjgl-platform-....jar".
+// A native library and the archive that holds its copy: "lwjgl.dll в архиве
+// lwjgl-platform-....jar".
 std::string NativePlaceText(std::string_view native, std::string_view archive);
 std::string NativeSizeDiffersText(const std::string& place, std::uint64_t expected,
                                   std::uint64_t received);
@@ -100,8 +114,7 @@ std::string MemberDataOverrunText(const std::string& member);
 std::string StoredSizeMismatchText(const std::string& member, std::uint64_t stored,
                                    std::uint64_t declared);
 std::string InflatesToMoreText(const std::string& member, std::uint64_t declared);
-// zlib's own words follow, as it gives them.
-std::string DeflateDamagedText(const std::string& member, const std::string& zlibMessage);
+std::string DeflateDamagedText(const std::string& member);
 std::string DeflateCutShortText(const std::string& member);
 std::string InflatesToLessText(const std::string& member, std::uint64_t produced,
                                std::uint64_t declared);

@@ -5,10 +5,11 @@
 
 #include "download/DownloadTexts.h"
 #include "platform/Folders.h"
+#include "platform/LauncherError.h"
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& reason) { throw std::runtime_error(reason); }
+[[noreturn]] void Refuse(const std::string& reason) { throw platform::LauncherError(reason); }
 
 // The native library's bytes as its archive in the game folder holds them.
 std::string NativeFromArchive(std::string_view native, int archiveIndex, const std::string& gameDir,

@@ -15,7 +15,8 @@
 
 #include "download/CookieJar.h"
 #include "download/DownloadTexts.h"
-#include "platform/SystemError.h"
+#include "download/NetworkError.h"
+#include "platform/LauncherError.h"
 #include "thread/BoundedCall.h"
 
 namespace net = boost::asio;
@@ -49,18 +50,7 @@ using ResponseParser = http::response_parser<http::buffer_body>;
 
 std::string ServerName(const HttpUrl& url) { return url.Host + ":" + std::to_string(url.Port); }
 
-std::string Reason(const beast::error_code& ec) {
-  if (ec == beast::error::timeout) return TimedOutReason;
-  if (ec == http::error::partial_message) return ClosedEarlyReason;
-  if (ec == http::error::end_of_stream || ec == net::error::eof) return ClosedWithoutAnswerReason;
-  if (ec == net::error::host_not_found) return NameNotFoundReason;
-  if (ec == net::error::host_not_found_try_again) return NameServerSilentReason;
-  // The system's own words, in the user's language; Asio's would be English, and on Windows in
-  // the ANSI code page.
-  if (ec.category() == boost::system::system_category())
-    return platform::SystemErrorText(ec.value());
-  return ec.message();
-}
+std::string Reason(const beast::error_code& ec) { return NetworkErrorText(ec); }
 
 // The system resolver's answer for a server.
 struct NameLookup {
@@ -114,7 +104,7 @@ struct HttpClient::Impl {
         Close();
         while (!done && Ioc.run_one()) {
         }
-        throw std::runtime_error(DownloadStoppedText);
+        throw platform::LauncherError(DownloadStoppedText);
       }
       if (ran == 0 && Ioc.stopped()) break;  // nothing left to wait for
     }
@@ -137,11 +127,13 @@ struct HttpClient::Impl {
     // Such a name never resolves: answering so at once, as resolvers are meant to, keeps the
     // query from going out to any name server.
     if (IsReservedInvalidHost(url.Host))
-      throw std::runtime_error(ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
+      throw platform::LauncherError(
+          ServerNotFoundText(url.Host, Reason(net::error::host_not_found)));
     // Finding the server and opening the connection share one deadline.
     const auto deadline = std::chrono::steady_clock::now() + Timeouts.Connect;
     const NameLookup lookup = LookUp(url, Timeouts.Connect);
-    if (lookup.Error) throw std::runtime_error(ServerNotFoundText(url.Host, Reason(lookup.Error)));
+    if (lookup.Error)
+      throw platform::LauncherError(ServerNotFoundText(url.Host, Reason(lookup.Error)));
     beast::error_code ec = net::error::host_not_found;
     for (const auto& found : lookup.Endpoints) {
       // The socket is opened here rather than by the connect: one the system cannot give (no
@@ -154,7 +146,7 @@ struct HttpClient::Impl {
       if (!ec || ec == beast::error::timeout) break;
       Close();
     }
-    if (ec) throw std::runtime_error(ConnectFailedText(ServerName(url), Reason(ec)));
+    if (ec) throw platform::LauncherError(ConnectFailedText(ServerName(url), Reason(ec)));
     Server = ServerName(url);
   }
 
@@ -179,8 +171,9 @@ struct HttpClient::Impl {
         },
         limit, CancelCheckInterval, Cancelled);
     if (lookup) return std::move(*lookup);
-    if (Cancelled && Cancelled()) throw std::runtime_error(DownloadStoppedText);
-    return {beast::error::timeout, {}};
+    if (Cancelled && Cancelled()) throw platform::LauncherError(DownloadStoppedText);
+    // Only the name server can have kept the answer this long.
+    return {net::error::host_not_found_try_again, {}};
   }
 
   void KeepCookies(const std::string& server, const http::response_header<>& header) {
@@ -212,7 +205,7 @@ struct HttpClient::Impl {
         if (ec) {
           if (!anyByte && !parser->got_some() && Buffer.size() == 0) return ec;
           Close();
-          throw std::runtime_error(AnswerFailedText(ServerName(url), Reason(ec)));
+          throw platform::LauncherError(AnswerFailedText(ServerName(url), Reason(ec)));
         }
         anyByte = anyByte || Buffer.size() != before || parser->got_some();
       }
@@ -223,7 +216,7 @@ struct HttpClient::Impl {
 
   [[noreturn]] void FailReceiving(const std::string& server, const beast::error_code& ec) {
     Close();
-    throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
+    throw platform::LauncherError(AnswerFailedText(server, Reason(ec)));
   }
 
   // A body of known length goes straight from the socket into the piece, rather than through
@@ -293,7 +286,7 @@ struct HttpClient::Impl {
   }
 
   [[noreturn]] static void FailTooLong(std::uint64_t maxBodySize) {
-    throw std::runtime_error(BodyPassedLimitText(maxBodySize));
+    throw platform::LauncherError(BodyPassedLimitText(maxBodySize));
   }
 
   void Get(const std::string& text, const BodyReceiver& receive, std::uint64_t maxBodySize) {
@@ -321,18 +314,18 @@ struct HttpClient::Impl {
     }
     if (ec) {
       Close();
-      throw std::runtime_error(AnswerFailedText(server, Reason(ec)));
+      throw platform::LauncherError(AnswerFailedText(server, Reason(ec)));
     }
 
     const auto& header = parser->get();
     KeepCookies(server, header.base());
     const unsigned status = header.result_int();
     if (status < FirstSuccessStatus || status >= FirstRedirectStatus) {
-      std::string reason(header.reason());
-      if (reason.empty()) reason = std::string(http::obsolete_reason(header.result()));
-      // The rest of the answer is not read, so the connection cannot serve again.
+      // The reason phrase is the server's own text, in no known language or encoding: the status
+      // is worded by its number. The rest of the answer is not read, so the connection cannot
+      // serve again.
       Close();
-      throw std::runtime_error(StatusRefusedText(status, reason));
+      throw platform::LauncherError(StatusRefusedText(status));
     }
 
     const bool keepAlive = parser->keep_alive();
@@ -340,7 +333,7 @@ struct HttpClient::Impl {
       if (const auto length = parser->content_length()) {
         // Refused before a byte of it is read: nothing of an announced excess reaches the disk.
         if (*length > maxBodySize)
-          throw std::runtime_error(BodyAnnouncedTooLongText(*length, maxBodySize));
+          throw platform::LauncherError(BodyAnnouncedTooLongText(*length, maxBodySize));
         if (!parser->is_done()) ReadCountedBody(server, *length, receive);
       } else {
         ReadOpenBody(server, *parser, receive, maxBodySize);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
+#include "platform/LauncherError.h"
 
 HttpUrl ParseHttpUrl(std::string url) {
   std::replace(url.begin(), url.end(), '\\', '/');
@@ -15,13 +16,13 @@ HttpUrl ParseHttpUrl(std::string url) {
                      .Target = parts.HasPath ? std::string(parts.Target) : "/",
                      .HasPath = parts.HasPath};
     case HttpUrlFault::NotHttp:
-      throw std::runtime_error(NotHttpUrlText(url));
+      throw platform::LauncherError(NotHttpUrlText(url));
     case HttpUrlFault::Blank:
-      throw std::runtime_error(BlankInUrlText(url));
+      throw platform::LauncherError(BlankInUrlText(url));
     case HttpUrlFault::BadPort:
-      throw std::runtime_error(BadPortText(url));
+      throw platform::LauncherError(BadPortText(url));
     case HttpUrlFault::NoHost:
-      throw std::runtime_error(NoHostText(url));
+      throw platform::LauncherError(NoHostText(url));
   }
   throw std::logic_error("unknown URL fault");
 }

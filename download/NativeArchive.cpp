@@ -6,6 +6,7 @@
 #include "download/DownloadTexts.h"
 #include "download/ZipArchive.h"
 #include "platform/FileReader.h"
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct ReceiverFailed {
 }  // namespace
 
 NativeArchiveError::NativeArchiveError(Kind kind, const std::string& detail)
-    : std::runtime_error(detail), What(kind), Detail(detail) {}
+    : platform::LauncherError(detail), What(kind), Detail(detail) {}
 
 std::string NativeArchiveErrorText(const NativeArchiveError& error, NativeArchiveUse use,
                                    std::string_view archive, std::string_view library) {
@@ -42,8 +43,8 @@ void ReadNativeFromArchive(const std::string& archivePath, std::string_view libr
   std::optional<platform::FileReader> file;
   try {
     file.emplace(archivePath);
-  } catch (const std::runtime_error& error) {
-    throw NativeArchiveError(Kind::Unreadable, error.what());
+  } catch (const std::exception& error) {
+    throw NativeArchiveError(Kind::Unreadable, platform::FailureText(error));
   }
   // Larger than any natives archive: not worth reading through.
   if (file->Size() > MaxNativesArchiveSize)
@@ -53,8 +54,8 @@ void ReadNativeFromArchive(const std::string& archivePath, std::string_view libr
   const auto read = [&file](std::uint64_t offset, char* buffer, std::size_t length) {
     try {
       return file->ReadAt(offset, buffer, length);
-    } catch (const std::runtime_error& error) {
-      throw NativeArchiveError(Kind::Unreadable, error.what());
+    } catch (const std::exception& error) {
+      throw NativeArchiveError(Kind::Unreadable, platform::FailureText(error));
     }
   };
   const auto pass = [&receive](std::string_view piece) {

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
+
 #include <string>
 #include <string_view>
+#include "platform/LauncherError.h"
 
 // The most a natives archive in the game folder, and a native library in it, may have to be
 // read; the real ones are well under a megabyte each.
@@ -12,7 +14,7 @@ inline constexpr std::size_t MaxNativesArchiveSize = 64 << 20;
 inline constexpr std::size_t MaxNativeLibrarySize = 64 << 20;
 
 // Why a native library could not be read out of its archive; each caller words it.
-struct NativeArchiveError : std::runtime_error {
+struct NativeArchiveError : platform::LauncherError {
   enum class Kind {
     Unreadable,  // the archive cannot be read: Detail is the system's text
     Damaged,     // the archive is damaged: Detail says how

@@ -12,8 +12,9 @@
 #include "download/LeftoverFiles.h"
 #include "download/Manifest.h"
 #include "download/NativeArchive.h"
+#include "download/NetworkError.h"
 #include "platform/Folders.h"
-#include "platform/SystemError.h"
+#include "platform/LauncherError.h"
 #include "thread/HandOff.h"
 
 namespace {
@@ -28,20 +29,12 @@ bool WindowGone() {
   return !handOff || handOff->IsClosed();
 }
 
-// Why the system failed the run, in its own words (platform::SystemErrorText) where the error
-// carries the system's error number.
+// Why the run broke off, in the player's words: a network or Asio error by its code, anything
+// else as platform::FailureText words it.
 std::string ReasonOf(const std::exception& error) {
-  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
-    if (system->code().category() == std::system_category())
-      return platform::SystemErrorText(system->code().value());
-    return system->code().message();
-  }
-  if (const auto* system = dynamic_cast<const boost::system::system_error*>(&error)) {
-    if (system->code().category() == boost::system::system_category())
-      return platform::SystemErrorText(system->code().value());
-    return system->code().message();
-  }
-  return error.what();
+  if (const auto* system = dynamic_cast<const boost::system::system_error*>(&error))
+    return NetworkErrorText(system->code());
+  return platform::FailureText(error);
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ std::optional<std::string> TDownload::HoldGameFolder(std::optional<platform::Fil
   try {
     hold = platform::FileLock::TryTake(DownloadLockPath(Job_.GameDir));
   } catch (const std::exception& error) {
-    return LockFailedTextPrefix + std::string("\n") + error.what();
+    return LockFailedTextPrefix + std::string("\n") + platform::FailureText(error);
   }
   if (!hold) return AlreadyDownloadingText;
   // What an interrupted run left goes before anything new is written; no other run can be
@@ -145,7 +138,7 @@ RunFailure TDownload::FetchAll() {
   } catch (const std::exception& error) {
     // Where an earlier file could not be put in place, the queue names it below, and the run
     // reports that one.
-    failure.Add(index, error.what());
+    failure.Add(index, platform::FailureText(error));
   }
   if (WindowGone()) {
     // Nothing more is put in place, or taken away, for a program that is ending.
@@ -212,7 +205,7 @@ platform::AtomicFileWriter TDownload::Unpack(int index) {
     ReadNativeFromArchive(GameFileLocalPath(library.Archive, Job_.GameDir, Job_.Version),
                           library.Stored, [&file](std::string_view piece) { file.Write(piece); });
   } catch (const NativeArchiveError& error) {
-    throw std::runtime_error(NativeArchiveErrorText(
+    throw platform::LauncherError(NativeArchiveErrorText(
         error, NativeArchiveUse::Unpack, GameFileLogName(library.Archive), library.Stored));
   }
   return file;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "download/DownloadTexts.h"
+#include "platform/LauncherError.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ bool Fits(std::uint64_t size, std::uint64_t offset, std::uint64_t length) {
 [[noreturn]] void Fail(const std::string& detail) { throw ZipDamaged(detail); }
 
 std::string Quoted(std::string_view name) {
-  std::string quoted = "'";
+  std::string quoted = "«";
   quoted += name;
-  quoted += "'";
+  quoted += "»";
   return quoted;
 }
 
@@ -96,7 +97,7 @@ struct Inflation {
 }  // namespace
 
 ZipDamaged::ZipDamaged(const std::string& detail)
-    : std::runtime_error(ZipDamagedText(detail)), Detail(detail) {}
+    : platform::LauncherError(ZipDamagedText(detail)), Detail(detail) {}
 
 ZipArchive::ZipArchive(std::string_view bytes)
     : ZipArchive(bytes.size(), [bytes](std::uint64_t offset, char* buffer, std::size_t length) {
@@ -250,8 +251,7 @@ void ZipArchive::Extract(const ZipEntry& entry, std::size_t maxSize,
       if (produced + made > entry.Size) Fail(InflatesToMoreText(name, entry.Size));
       if (made > 0) handOn(std::string_view(output.data(), made));
     }
-    if (result == Z_DATA_ERROR)
-      Fail(DeflateDamagedText(name, stream.msg != nullptr ? stream.msg : ""));
+    if (result == Z_DATA_ERROR) Fail(DeflateDamagedText(name));
     if (result == Z_MEM_ERROR) throw std::bad_alloc();
     // Z_BUF_ERROR: the data ended before the stream did.
     if (result != Z_STREAM_END) Fail(DeflateCutShortText(name));

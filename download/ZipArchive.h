@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/LauncherError.h"
 
 // One member as the archive's central directory describes it.
 struct ZipEntry {
@@ -21,7 +23,7 @@ struct ZipEntry {
 // An archive that cannot give a member: to the player it is damaged, whatever the cause (a
 // natives archive that is encrypted or ZIP64 is not the one published either). what() says so
 // with the detail in brackets; Detail alone is for texts that name the archive.
-struct ZipDamaged : std::runtime_error {
+struct ZipDamaged : platform::LauncherError {
   explicit ZipDamaged(const std::string& detail);
   std::string Detail;
 };

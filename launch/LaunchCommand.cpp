@@ -5,6 +5,7 @@
 #include "game/GameFolderLayout.h"
 #include "launch/CollectFiles.h"
 #include "platform/Folders.h"
+#include "platform/LauncherError.h"
 #include "platform/Process.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::string Readable(const ReadablePath& readable, const std::string& path) {
   try {
     return readable(path);
   } catch (const platform::UnreadablePath& error) {
-    throw std::runtime_error(UnreadablePathText(error.Folder()));
+    throw platform::LauncherError(UnreadablePathText(error.Folder()));
   }
 }
 
@@ -152,6 +153,6 @@ void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
   try {
     platform::StartProgram(program, parameters, workingFolder, window);
   } catch (const platform::StartError& error) {
-    throw std::runtime_error(StartFailureText(error, gameDir));
+    throw platform::LauncherError(StartFailureText(error, gameDir));
   }
 }

@@ -14,8 +14,10 @@ std::string UseFoundJavaText(const std::string& folder, const std::string& progr
                              const std::string& found) {
   return "В папке Java «" + folder + "» нет программы " + program +
          ".\nНа этом компьютере есть Java в папке «" + found +
-         "».\nЗапустить игру с ней? Эта папка встанет в поле «Java:».";
+         "».\nЗапустить игру с ней? Эта папка будет подставлена в поле «Java:».";
 }
+
+const char* const UseFoundJavaCaption = "Запустить с найденной Java?";
 
 std::string NoJavaText(const std::string& folder, const std::string& program) {
   return "В папке Java «" + folder + "» нет программы " + program +
@@ -25,10 +27,8 @@ std::string NoJavaText(const std::string& folder, const std::string& program) {
 }
 
 std::string UnreadablePathText(const std::string& folder) {
-  return "Java не сможет прочитать путь «" + folder +
-         "»: в этом имени есть буквы, которых нет в кодировке Windows для программ без "
-         "поддержки Юникода, а короткого имени (8.3) у него нет.\nЧтобы запустить игру, "
-         "выберите в Windows язык программ, не поддерживающих Юникод, в котором есть эти буквы "
-         "(Панель управления → Региональные стандарты → Дополнительно → Изменить язык "
-         "системы), или назовите эту папку латинскими буквами.";
+  return "Java не сможет открыть «" + folder +
+         "»: в имени есть буквы не из кодировки Windows, а короткого имени (8.3) нет.\n"
+         "Переименуйте папку латиницей или смените язык программ, не поддерживающих Юникод "
+         "(Win+R → intl.cpl → «Дополнительно» → «Изменить язык системы…»).";
 }

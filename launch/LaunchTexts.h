@@ -13,6 +13,8 @@ extern const char* const ClientNotFoundText;
 // there is none.
 std::string UseFoundJavaText(const std::string& folder, const std::string& program,
                              const std::string& found);
+// The caption of that question.
+extern const char* const UseFoundJavaCaption;
 std::string NoJavaText(const std::string& folder, const std::string& program);
 
 // A path of the game that the Java runtime could not read in any form: folder is the part of it

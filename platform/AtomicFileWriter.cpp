@@ -5,6 +5,7 @@
 
 #include "platform/FileCalls.h"
 #include "platform/Folders.h"
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t MaxNameInTemporary = 200;
 constexpr std::string_view TemporaryEnd = ".tmp";
 
 [[noreturn]] void FailWrite(const std::string& path, int error) {
-  throw std::runtime_error(WriteFailedText(path, SystemErrorText(error)));
+  throw platform::LauncherError(WriteFailedText(path, SystemErrorText(error)));
 }
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/FileCalls.h"
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 
@@ -30,7 +31,7 @@ std::optional<FileLock> FileLock::TryTake(const std::string& path) {
     error = calls::LockHeldError;
   }
   if (error == calls::LockHeldError) return std::nullopt;
-  throw std::runtime_error(WriteFailedText(path, SystemErrorText(error)));
+  throw platform::LauncherError(WriteFailedText(path, SystemErrorText(error)));
 }
 
 FileLock::FileLock(const std::string& path, std::intptr_t file) : Path_(path), File_(file) {}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/FileCalls.h"
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t SmallestRoom = 4096;
 
 [[noreturn]] void FailRead(const std::string& path, int error) {
-  throw std::runtime_error(ReadFailedText(path, SystemErrorText(error)));
+  throw platform::LauncherError(ReadFailedText(path, SystemErrorText(error)));
 }
 
 // Closes an open file when the scope ends, whatever way it ends.
@@ -48,7 +49,7 @@ std::string ReadWhole(const std::string& path, calls::Handle file, std::size_t m
     if (read < asked) break;  // the end
   }
   if (filled > maxSize)
-    throw std::runtime_error(ReadFailedText(path, LargerThanAllowedReason(maxSize)));
+    throw platform::LauncherError(ReadFailedText(path, LargerThanAllowedReason(maxSize)));
   bytes.resize(filled);
   return bytes;
 }

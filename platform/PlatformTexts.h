@@ -2,22 +2,38 @@
 
 // Every text of the platform layer that the player may read, in the window's language;
 // platform/PlatformTexts.cpp holds their words. Paths, names of values and keys go in as they
-// are; the system's own reasons come from platform/SystemError.h, in the user's language where
-// the system has one.
+// are; the reasons of the system's errors come from platform/SystemError.h, which words each kind
+// here and gives the system's own text only for an error of no known kind. A reason ends without
+// a full stop: it ends a line of its box.
 
 #include <cstdint>
 #include <string>
+
+#include "platform/SystemError.h"
 
 namespace platform {
 
 // The caption of every box that refuses or reports a failure, whichever layer shows it.
 extern const char* const ErrorCaption;
 
-// "1 байт", "2 байта", "5 байт": a count of bytes as the player reads it.
+// "1 байт", "2 байта", "189 285 байт": a count of bytes as the player reads it, its digits
+// grouped by thousands.
 std::string BytesText(std::uint64_t count);
+// A size limit as the player reads it: whole gigabytes or megabytes where it is one ("64 МБ",
+// "1 ГБ"), else its bytes.
+std::string SizeLimitText(std::uint64_t size);
 
-// The system gave no words of its own for an error number.
+// ---- Errors of the system ----
+// The reason of each kind of the system's errors (platform/SystemError.h); empty for Unknown.
+std::string SystemFaultReason(SystemFault fault);
+// An error number of no known kind: the system's own text, from a lower-case letter and without
+// its full stop, and the number, for the player to look up; the number alone where the system
+// has no text. Windows' NTSTATUS goes in hexadecimal, as the system's documents give it.
+std::string UnknownSystemErrorText(long error, const std::string& systemText);
 std::string SystemErrorNumberText(long error);
+std::string SystemStatusText(unsigned long status);
+// An error the launcher has no words for: a fault in the launcher itself, kind its type.
+std::string InternalErrorText(const std::string& kind);
 
 // ---- Files ----
 std::string WriteFailedText(const std::string& path, const std::string& reason);

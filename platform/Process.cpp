@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/LauncherError.h"
 #include "platform/SystemError.h"
 
 // The parts of starting programs that are the same on every system.
@@ -9,8 +10,8 @@
 namespace platform {
 
 StartError::StartError(std::string program, std::string workingFolder, Stage stage, int errorCode)
-    : std::runtime_error((stage == Stage::WorkingFolder ? workingFolder : program) + ": " +
-                         SystemErrorText(errorCode)),
+    : platform::LauncherError((stage == Stage::WorkingFolder ? workingFolder : program) + ": " +
+                              SystemErrorText(errorCode)),
       Program_(std::move(program)),
       WorkingFolder_(std::move(workingFolder)),
       Stage_(stage),

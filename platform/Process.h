@@ -1,12 +1,14 @@
 #pragma once
 
 #include <stdexcept>
+
 #include <string>
+#include "platform/LauncherError.h"
 
 namespace platform {
 
 // A program that could not be started. Reason() is the system's text for the cause.
-class StartError : public std::runtime_error {
+class StartError : public platform::LauncherError {
  public:
   enum class Stage { Program, WorkingFolder };
   // errorCode is the system's own number for the cause: errno on POSIX, GetLastError() on
@@ -60,10 +62,10 @@ void StartProgram(const std::string& program, const std::string& parameterText,
 // A path that no form of it lets a started program read: the program would be handed names
 // that lead nowhere. Folder() is the path up to the end of the first name at fault (a folder,
 // unless only the last name is), for the player to know which one it is.
-class UnreadablePath : public std::runtime_error {
+class UnreadablePath : public platform::LauncherError {
  public:
   explicit UnreadablePath(const std::string& folder)
-      : std::runtime_error(folder), Folder_(folder) {}
+      : platform::LauncherError(folder), Folder_(folder) {}
   const std::string& Folder() const { return Folder_; }
 
  private:

@@ -111,6 +111,13 @@ struct ScriptedHttpServer::Impl {
               break;
             case ScriptedReply::Then::Close:
               break;
+            case ScriptedReply::Then::Reset: {
+              // A linger of zero makes the close an abort.
+              boost::system::error_code ignored;
+              connection->Socket.set_option(boost::asio::socket_base::linger(true, 0), ignored);
+              connection->Socket.close(ignored);
+              break;
+            }
             case ScriptedReply::Then::Stall:
               // Held open and silent until the server stops.
               Stalled_.push_back(connection);

@@ -18,9 +18,11 @@ struct RecordedRequest {
 };
 
 struct ScriptedReply {
-  enum class Then { Keep, Close, Stall, Endless };
-  std::string Bytes;        // sent exactly as they are
-  Then After = Then::Keep;  // Stall: send Bytes, then neither answer nor close until the end
+  enum class Then { Keep, Close, Reset, Stall, Endless };
+  std::string Bytes;  // sent exactly as they are
+  // Reset: send Bytes, then abort the connection (an RST, not a FIN). Stall: send Bytes, then
+  // neither answer nor close until the end.
+  Then After = Then::Keep;
   std::string Repeat = {};  // Endless: sent over and over after Bytes until the client leaves
 };
 

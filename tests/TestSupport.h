@@ -172,6 +172,28 @@ std::string ErrorOf(Fn&& fn) {
   return {};
 }
 
+// The words of Latin letters in text that a player would read as English: every one but the
+// names a Russian box keeps as they are (HTTP, SHA-1, ZIP, Java, DNS, IPv4) and those of
+// allowed, such as a host's name.
+inline std::vector<std::string> EnglishWordsOf(const std::string& text,
+                                               const std::set<std::string>& allowed = {}) {
+  static const std::set<std::string> Names{"HTTP", "SHA", "ZIP", "Java", "DNS", "IPv"};
+  std::vector<std::string> words;
+  std::string word;
+  const auto endWord = [&] {
+    if (!word.empty() && !Names.contains(word) && !allowed.contains(word)) words.push_back(word);
+    word.clear();
+  };
+  for (const char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      word += c;
+    else
+      endWord();
+  }
+  endWord();
+  return words;
+}
+
 inline void WriteFile(const fs::path& path, const std::string& bytes = "x") {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;

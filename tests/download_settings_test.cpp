@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LauncherError.h"
 #include "platform/Sha1.h"
 #include "tests/TestGameFiles.h"
 
@@ -111,7 +112,7 @@ TEST(DownloadSettings, AnInvalidBaseUrlIsReportedByNameAndValueAndTheBuildsValue
   DownloadSettings settings;
   SettingRefusals refused;
   ApplyBaseUrlSettings(settings, "ftp://mirror/files/", "http://127.0.0.1:8081/natives/", refused);
-  ExpectNamed(refused.Text(), {"'GameFilesBaseUrl'", "'ftp://mirror/files/'"}, "ftp");
+  ExpectNamed(refused.Text(), {" GameFilesBaseUrl ", "«ftp://mirror/files/»"}, "ftp");
   EXPECT_EQ(refused.Text().find("NativesBaseUrl"), std::string::npos) << refused.Text();
   EXPECT_EQ(settings.GameFilesBaseUrl, GameFilesBaseUrl);
   // The valid one of the pair still applies.
@@ -120,7 +121,7 @@ TEST(DownloadSettings, AnInvalidBaseUrlIsReportedByNameAndValueAndTheBuildsValue
   DownloadSettings both;
   SettingRefusals bothRefused;
   ApplyBaseUrlSettings(both, "nope", "http://host/no-slash", bothRefused);
-  ExpectNamed(bothRefused.Text(), {"'nope'", "\n", "'http://host/no-slash'"}, "both");
+  ExpectNamed(bothRefused.Text(), {"«nope»", "\n", "«http://host/no-slash»"}, "both");
   EXPECT_EQ(both, DownloadSettings{});
 }
 
@@ -169,20 +170,20 @@ TEST(DownloadSettings, AMalformedCheckSettingIsReportedByNameAndValueAndChangesN
   const std::vector<Row> rows = {
       {std::string(39, 'a'),
        std::nullopt,
-       {"'ClientSha1'", std::string("'").append(39, 'a').append("'")},
+       {" ClientSha1 ", std::string("«").append(39, 'a').append("»")},
        published},
-      {std::string(41, 'a'), std::nullopt, {"'ClientSha1'"}, published},
-      {std::string("g").append(39, 'a'), std::nullopt, {"'ClientSha1'"}, published},
-      {" " + goodSum, std::nullopt, {"'ClientSha1'", "' " + goodSum + "'"}, published},
-      {"", std::nullopt, {"'ClientSha1' содержит ''"}, published},
-      {std::nullopt, "yes", {"'VerifyGameFiles'", "'yes'"}, published},
-      {std::nullopt, "00", {"'VerifyGameFiles'", "'00'"}, published},
-      {std::nullopt, " 0", {"'VerifyGameFiles'", "' 0'"}, published},
-      {std::nullopt, "false", {"'VerifyGameFiles'", "'false'"}, published},
-      {"nope", "off", {"'ClientSha1'", "'nope'", "\n", "'VerifyGameFiles'", "'off'"}, published},
+      {std::string(41, 'a'), std::nullopt, {" ClientSha1 "}, published},
+      {std::string("g").append(39, 'a'), std::nullopt, {" ClientSha1 "}, published},
+      {" " + goodSum, std::nullopt, {" ClientSha1 ", "« " + goodSum + "»"}, published},
+      {"", std::nullopt, {"«» настройки ClientSha1"}, published},
+      {std::nullopt, "yes", {" VerifyGameFiles ", "«yes»"}, published},
+      {std::nullopt, "00", {" VerifyGameFiles ", "«00»"}, published},
+      {std::nullopt, " 0", {" VerifyGameFiles ", "« 0»"}, published},
+      {std::nullopt, "false", {" VerifyGameFiles ", "«false»"}, published},
+      {"nope", "off", {" ClientSha1 ", "«nope»", "\n", " VerifyGameFiles ", "«off»"}, published},
       // The valid one of a pair still applies.
-      {goodSum, "off", {"'VerifyGameFiles'"}, withGoodSum},
-      {"nope", "0", {"'ClientSha1'"}, FileChecks{}},
+      {goodSum, "off", {" VerifyGameFiles "}, withGoodSum},
+      {"nope", "0", {" ClientSha1 "}, FileChecks{}},
   };
   for (const Row& row : rows) {
     const std::string what =
@@ -210,7 +211,7 @@ TEST(DownloadSettings, ReadingTakesEachSettingOnceAndNamesEveryRefusalInOneRepor
   const SettingReader read = [&](const char* name) -> Setting {
     asked.push_back(name);
     if (std::string(name) == "ClientSha1")
-      throw std::runtime_error("Invalid data type for 'ClientSha1'");
+      throw platform::LauncherError("Invalid data type for 'ClientSha1'");
     const auto found = texts.find(name);
     return found == texts.end() ? std::nullopt : found->second;
   };
@@ -225,7 +226,7 @@ TEST(DownloadSettings, ReadingTakesEachSettingOnceAndNamesEveryRefusalInOneRepor
   EXPECT_EQ(settings.Checks, PublishedFileChecks());
   // One line each, the servers' first.
   const std::string& text = refused.Text();
-  const std::size_t natives = text.find("'NativesBaseUrl'");
+  const std::size_t natives = text.find(" NativesBaseUrl ");
   const std::size_t client = text.find("Invalid data type for 'ClientSha1'");
   ASSERT_NE(natives, std::string::npos) << text;
   ASSERT_NE(client, std::string::npos) << text;

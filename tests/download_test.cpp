@@ -475,8 +475,10 @@ TEST_P(DownloadRefusal, EndsTheRunAtThatFileNamingWhyAndReplacesNothing) {
   const std::string reason = row.Reason(file);
   ExpectEndedAt(row.Index, reason);
   ASSERT_EQ(Window.Boxes.size(), 1u);
+  // A reason ends its line: the box's last, or the one above the advice.
   EXPECT_TRUE(Window.Boxes[0].Text.ends_with("\n" + reason) ||
-              Window.Boxes[0].Text.ends_with(": " + reason))
+              Window.Boxes[0].Text.ends_with(": " + reason) ||
+              Window.Boxes[0].Text.find(": " + reason + "\n") != std::string::npos)
       << Window.Boxes[0].Text;
 }
 
@@ -486,15 +488,15 @@ INSTANTIATE_TEST_SUITE_P(
         {FailingAnswer{
              "MovedPermanently", 0,
              AnswerOf({HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n")}),
-             ReasonOf(StatusRefusedText(301, "Moved Permanently")), false},
+             ReasonOf(StatusRefusedText(301)), false},
          FailingAnswer{"NotModified", 5, AnswerOf({"HTTP/1.1 304 Not Modified\r\n\r\n"}),
-                       ReasonOf(StatusRefusedText(304, "Not Modified")), false},
+                       ReasonOf(StatusRefusedText(304)), false},
          FailingAnswer{"ClientNotFound", ClientIndex,
                        AnswerOf({HttpAnswer(404, "Not Found", "gone")}),
-                       ReasonOf(StatusRefusedText(404, "Not Found")), false},
+                       ReasonOf(StatusRefusedText(404)), false},
          FailingAnswer{"ServerError", NativesFetched ? GameFilesCount - 1 : 17,
                        AnswerOf({HttpAnswer(500, "Internal Server Error", "oops")}),
-                       ReasonOf(StatusRefusedText(500, "Internal Server Error")),
+                       ReasonOf(StatusRefusedText(500)),
                        /*OldFile=*/NativesFetched},
          FailingAnswer{"NativeLibraryCutShort", 21,
                        AnswerOf({"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
@@ -1039,7 +1041,7 @@ std::vector<ArchiveTrouble> LinuxArchiveTrouble() {
                        files[LwjglNativesArchive] = archive;
                        test.SetServed(files);
                      },
-                     22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("\'libopenal64.so\'"))},
+                     22, UnpackArchiveDamagedText(lwjgl, CrcFailedText("«libopenal64.so»"))},
       ArchiveTrouble{"GoneFromTheGameFolder", TakeTheJinputArchiveAwayAfterTheNativesArchives, 19,
                      UpToPath(platform::ReadFailedText("", ""))},
       ArchiveTrouble{"NativesFolderUnwritable",

@@ -103,7 +103,7 @@ TEST(FailureTexts, CountsOfBytesTakeTheirRussianForm) {
                                                           {21, "21 байт"},
                                                           {22, "22 байта"},
                                                           {112, "112 байт"},
-                                                          {189285, "189285 байт"},
-                                                          {74953, "74953 байта"}})
+                                                          {189285, "189 285 байт"},
+                                                          {74953, "74 953 байта"}})
     EXPECT_EQ(platform::BytesText(count), text);
 }

@@ -189,7 +189,7 @@ TEST_F(FileCheckTest, ANativeLibraryWhoseArchiveCannotBeReadIsRefusedSayingSo) {
        },
        ArchiveDamagedText(jinput, NoZipDirectoryReason)},
       {"member damaged", [&] { Place(JinputArchive, damagedCrc); },
-       ArchiveDamagedText(jinput, CrcFailedText("'" + dx8 + "'"))},
+       ArchiveDamagedText(jinput, CrcFailedText("«" + dx8 + "»"))},
       {"without the library",
        [&] {
          Place(JinputArchive, testzip::Archive({{"another-library", NativeBytes(JinputDx8)}}));

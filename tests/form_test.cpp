@@ -9,7 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/core/AppTexts.h"
@@ -19,6 +22,8 @@
 #include "download/DownloadSettings.h"
 #include "download/DownloadTexts.h"
 #include "download/Manifest.h"
+#include "platform/LauncherError.h"
+#include "platform/PlatformTexts.h"
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"
 #include "tests/FakeFormView.h"
@@ -215,27 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExtraSettingRow{"NoBaseUrl",
                         {{"GameFilesBaseUrl", RawValue::Text, "ftp://mirror.example/files/"}},
-                        {"'GameFilesBaseUrl'", "'ftp://mirror.example/files/'"}},
+                        {" GameFilesBaseUrl ", "«ftp://mirror.example/files/»"}},
         ExtraSettingRow{"NoText",
                         {{"NativesBaseUrl", RawValue::Number, "8080"}},
                         {"Invalid data type for 'NativesBaseUrl'"}},
         ExtraSettingRow{"BothWrong",
                         {{"GameFilesBaseUrl", RawValue::Number, "1"},
                          {"NativesBaseUrl", RawValue::Text, "http://host/no-slash"}},
-                        {"Invalid data type for 'GameFilesBaseUrl'", "'NativesBaseUrl'"}},
+                        {"Invalid data type for 'GameFilesBaseUrl'", " NativesBaseUrl "}},
         ExtraSettingRow{"ShortClientSha1",
                         {{"ClientSha1", RawValue::Text, "b6cb68afde1d9cf4a20cbf27fa90d0828bf440a"}},
-                        {"'ClientSha1'", "'b6cb68afde1d9cf4a20cbf27fa90d0828bf440a'"}},
+                        {" ClientSha1 ", "«b6cb68afde1d9cf4a20cbf27fa90d0828bf440a»"}},
         ExtraSettingRow{"VerifyNeitherOneNorZero",
                         {{"VerifyGameFiles", RawValue::Text, "no"}},
-                        {"'VerifyGameFiles'", "'no'"}},
+                        {" VerifyGameFiles ", "«no»"}},
         ExtraSettingRow{"VerifyNoText",
                         {{"VerifyGameFiles", RawValue::Number, "0"}},
                         {"Invalid data type for 'VerifyGameFiles'"}},
         ExtraSettingRow{
             "ServerAndCheckWrong",
             {{"NativesBaseUrl", RawValue::Text, "natives"}, {"ClientSha1", RawValue::Number, "1"}},
-            {"'NativesBaseUrl'", "Invalid data type for 'ClientSha1'"}}),
+            {" NativesBaseUrl ", "Invalid data type for 'ClientSha1'"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServersForTheNextDownload) {
@@ -254,8 +259,7 @@ TEST_F(FormTest, FileServerSettingsReplaceTheBuiltInServersForTheNextDownload) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Target, "/f/libraries/argo/argo/2.25_fixed/argo-2.25_fixed.jar");
   ASSERT_EQ(View.Boxes.size(), 1u);
-  EXPECT_TRUE(View.Boxes[0].Text.ends_with(StatusRefusedText(404, "Not Found")))
-      << View.Boxes[0].Text;
+  EXPECT_TRUE(View.Boxes[0].Text.ends_with(StatusRefusedText(404))) << View.Boxes[0].Text;
 }
 
 TEST_F(FormTest, CheckSettingsChangeWhatTheNextDownloadChecks) {
@@ -305,13 +309,27 @@ TEST_F(FormTest, SaveStoresTheFieldsThenConfirmsAndTheNextStartLoadsThem) {
   EXPECT_EQ(nextView.Text(Edit7), "secret-session");
 }
 
+// The launcher's own texts are shown as they are; a library's or the system's English never is.
 TEST_F(FormTest, ErrorOfAHandlerGoesToTheDefaultReportAndTheWindowGoesOn) {
-  Form.RunHandler([] { throw std::runtime_error("Connection refused"); });
+  using platform::SystemFault;
+  Form.RunHandler([] { throw platform::LauncherError("Не удалось открыть окно лаунчера"); });
   Form.RunHandler([] { throw 42; });
-  Form.RunHandler([] { throw std::runtime_error("Invalid data type for 'RMin'"); });
-  EXPECT_EQ(View.Boxes, (std::vector<Box>{ErrorReport("Connection refused."),
-                                          ErrorReport(std::string(UnknownErrorText) + "."),
-                                          ErrorReport("Invalid data type for 'RMin'")}));
+  Form.RunHandler([] { throw platform::LauncherError("Invalid data type for 'RMin'"); });
+  // What std::thread throws when the system has no thread to give, and what new throws.
+  Form.RunHandler([] {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  });
+  Form.RunHandler([] { throw std::bad_alloc(); });
+  Form.RunHandler([] { throw std::runtime_error("Connection refused"); });
+  Form.RunHandler([] { throw std::out_of_range("vector::_M_range_check"); });
+  const std::string outOfResources = platform::SystemFaultReason(SystemFault::OutOfResources);
+  EXPECT_EQ(View.Boxes,
+            (std::vector<Box>{ErrorReport("Не удалось открыть окно лаунчера."),
+                              ErrorReport(std::string(UnknownErrorText) + "."),
+                              ErrorReport("Invalid data type for 'RMin'"),
+                              ErrorReport(outOfResources + "."), ErrorReport(outOfResources + "."),
+                              ErrorReport(platform::InternalErrorText("std::runtime_error")),
+                              ErrorReport(platform::InternalErrorText("std::out_of_range"))}));
 }
 
 TEST_F(FormTest, DownloadWithoutAVersionAsksForOneAndChangesNothingElse) {

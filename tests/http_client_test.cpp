@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <boost/asio/error.hpp>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "download/DownloadTexts.h"
-#include "platform/SystemError.h"
 #include "tests/ScriptedHttpServer.h"
+#include "tests/TestSupport.h"
 
 #ifndef _WIN32
 #include <net/if.h>
@@ -60,12 +60,6 @@ std::string ErrorOf(HttpClient& client, const std::string& url,
   }
   ADD_FAILURE() << "no error for " << url << ", body " << body;
   return {};
-}
-
-// The system's own words for an error of the network, in the user's language, as the client
-// passes them on.
-std::string SystemText(boost::asio::error::basic_errors error) {
-  return platform::SystemErrorText(boost::asio::error::make_error_code(error).value());
 }
 
 // host:port of a test server, as the client's texts name it.
@@ -221,8 +215,9 @@ TEST(HttpClient, RefusesEveryAnswerButAWholeSuccessWithoutFollowingRedirects) {
     ScriptedReply Reply;
     std::function<std::string(const std::string& server)> Error;
   };
-  const auto refused = [](unsigned status, const std::string& reason) {
-    return [=](const std::string&) { return StatusRefusedText(status, reason); };
+  // Worded by the number alone: the server's reason phrase is never shown.
+  const auto refused = [](unsigned status) {
+    return [=](const std::string&) { return StatusRefusedText(status); };
   };
   const auto failed = [](const char* reason) {
     return [=](const std::string& server) { return AnswerFailedText(server, reason); };
@@ -230,25 +225,16 @@ TEST(HttpClient, RefusesEveryAnswerButAWholeSuccessWithoutFollowingRedirects) {
   const Row rows[] = {
       {"moved",
        {HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n")},
-       refused(301, "Moved Permanently")},
-      {"found", {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n")}, refused(302, "Found")},
-      {"not modified", {"HTTP/1.1 304 Not Modified\r\n\r\n"}, refused(304, "Not Modified")},
+       refused(301)},
+      {"found", {HttpAnswer(302, "Found", "", "Location: /elsewhere\r\n")}, refused(302)},
+      {"not modified", {"HTTP/1.1 304 Not Modified\r\n\r\n"}, refused(304)},
       {"unauthorized",
        {HttpAnswer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"x\"\r\n")},
-       refused(401, "Unauthorized")},
-      {"not found",
-       {HttpAnswer(404, "Not Found", "<html>not here</html>")},
-       refused(404, "Not Found")},
-      {"proxy",
-       {HttpAnswer(407, "Proxy Authentication Required", "")},
-       refused(407, "Proxy Authentication Required")},
-      {"server error",
-       {HttpAnswer(500, "Internal Server Error", "oops")},
-       refused(500, "Internal Server Error")},
-      // No reason phrase from the server: the standard one stands in.
-      {"no reason phrase",
-       {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n"},
-       refused(503, "Service Unavailable")},
+       refused(401)},
+      {"not found", {HttpAnswer(404, "Not Found", "<html>not here</html>")}, refused(404)},
+      {"proxy", {HttpAnswer(407, "Proxy Authentication Required", "")}, refused(407)},
+      {"server error", {HttpAnswer(500, "Internal Server Error", "oops")}, refused(500)},
+      {"no reason phrase", {"HTTP/1.1 503 \r\nContent-Length: 0\r\n\r\n"}, refused(503)},
       {"length cut short",
        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b", Then::Close},
        failed(ClosedEarlyReason)},
@@ -411,16 +397,63 @@ TEST(HttpClient, AnObserverThatRefusesTheBodyEndsTheGetAndItsConnection) {
   }
 }
 
-TEST(HttpClient, ReportsTheSystemsReasonWhenNobodyListens) {
-  std::uint16_t port;
+// Each kind of failure of the network and of a broken answer, made to happen on loopback, reads
+// as its Russian reason, whatever the system's language: the client words it by its code.
+TEST(HttpClient, WordsEachKindOfNetworkFailureInRussian) {
+  using Then = ScriptedReply::Then;
+  std::uint16_t closedPort;
   {
     ScriptedHttpServer gone;
-    port = gone.Port();
+    closedPort = gone.Port();
   }
-  HttpClient client;
-  EXPECT_EQ(ErrorOf(client, "http://127.0.0.1:" + std::to_string(port) + "/file"),
-            ConnectFailedText("127.0.0.1:" + std::to_string(port),
-                              SystemText(boost::asio::error::connection_refused)));
+  const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
+  const std::string unknownHost = "files.kestorin.invalid";
+  struct Row {
+    std::string Name;
+    ScriptedReply Reply;  // what a test server answers; unused where Url is given
+    std::string Url;      // a place where no test server answers
+    std::function<std::string(const std::string& server)> Error;
+  };
+  const auto failed = [](const char* reason) {
+    return [=](const std::string& server) { return AnswerFailedText(server, reason); };
+  };
+  const Row rows[] = {
+      {"refused port",
+       {},
+       "http://" + closed + "/file",
+       [&](const std::string&) { return ConnectFailedText(closed, RefusedReason); }},
+      {"unknown host",
+       {},
+       "http://" + unknownHost + "/file",
+       [&](const std::string&) { return ServerNotFoundText(unknownHost, NameNotFoundReason); }},
+      {"reset", {"", Then::Reset}, "", failed(ResetReason)},
+      {"silent server", {"", Then::Stall}, "", failed(TimedOutReason)},
+      {"too long a header",
+       {"HTTP/1.1 200 OK\r\nX-Padding: " + std::string(64 * 1024, 'a') +
+            "\r\nContent-Length: 2\r\n\r\nok",
+        Then::Close},
+       "",
+       failed(AnswerTooLargeReason)},
+      {"bad chunk",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nbody\r\n0\r\n\r\n",
+        Then::Close},
+       "",
+       failed(BadChunkReason)},
+      {"not HTTP", {"SSH-2.0-OpenSSH_9.2\r\n", Then::Close}, "", failed(NotHttpReason)},
+      {"malformed header",
+       {"HTTP/1.1 200 OK\r\nContent-Length: ten\r\n\r\n", Then::Close},
+       "",
+       failed(BadAnswerReason)},
+  };
+  for (const Row& row : rows) {
+    ScriptedHttpServer server([&](const RecordedRequest&) { return row.Reply; });
+    HttpClient client({.Connect = 5s, .Receive = row.Reply.After == Then::Stall ? 200ms : 5s});
+    const std::string text = ErrorOf(client, row.Url.empty() ? server.Url("/file") : row.Url);
+    EXPECT_EQ(text, row.Error(ServerOf(server))) << row.Name;
+    EXPECT_EQ(testsupport::EnglishWordsOf(text, {"files", "kestorin", "invalid"}),
+              std::vector<std::string>{})
+        << row.Name << ": " << text;
+  }
 }
 
 TEST(HttpClient, GivesUpOnAServerThatTakesNoConnectionInTime) {

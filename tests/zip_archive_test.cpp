@@ -165,7 +165,7 @@ struct Damaged {
 void PrintTo(const Damaged& row, std::ostream* out) { *out << row.Name; }
 
 // The member's name as the reasons quote it.
-const std::string Dll = "'lwjgl.dll'";
+const std::string Dll = "«lwjgl.dll»";
 
 std::size_t Directory(const std::string& a) { return testzip::DirectoryAt(a); }
 std::size_t EndRecord(const std::string& a) { return testzip::EndRecordAt(a); }
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"DamagedDeflateData",
                 // Block type 3 does not exist.
                 [](std::string& a) { a[testzip::LocalHeaderSize + 9] = '\xFF'; },
-                DeflateDamagedText(Dll, "")},
+                DeflateDamagedText(Dll)},
         Damaged{"DeflateDataCutShort",
                 [](std::string& a) {
                   const std::size_t at = Directory(a) + entry::CompressedSize;

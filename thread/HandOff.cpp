@@ -3,9 +3,10 @@
 #include <exception>
 #include <utility>
 
+#include "platform/LauncherError.h"
 #include "thread/ThreadTexts.h"
 
-HandOffClosed::HandOffClosed() : std::runtime_error(WindowClosedText) {}
+HandOffClosed::HandOffClosed() : platform::LauncherError(WindowClosedText) {}
 
 struct HandOff::Request {
   const std::function<void()>* Step = nullptr;

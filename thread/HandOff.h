@@ -8,11 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+
 #include <thread>
+#include "platform/LauncherError.h"
 
 // Raised in a worker that hands a step off after the hand-off was closed (the window is
 // gone); it ends the worker like any other error escaping its body.
-class HandOffClosed : public std::runtime_error {
+class HandOffClosed : public platform::LauncherError {
  public:
   HandOffClosed();
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/LauncherError.h"
 #include "platform/Pauses.h"
 #include "thread/HandOff.h"
 #include "thread/ThreadTexts.h"
@@ -80,7 +81,7 @@ void TThread::Start(bool freeOnTerminate, TThreadPriority level) {
   if (state->Launched == State::Launch::Refused) {
     lock.unlock();
     CountWorker(-1);
-    throw std::runtime_error(PriorityRefusedText);
+    throw platform::LauncherError(PriorityRefusedText);
   }
 }
 
@@ -126,7 +127,7 @@ void TThread::Run(TThread* worker, std::shared_ptr<State> state) {
 void TThread::SetPriority(TThreadPriority level) {
   std::lock_guard lock(State_->Lock);
   if (State_->Scheduling && !platform::SetThreadPriority(*State_->Scheduling, level)) {
-    throw std::runtime_error(PriorityRefusedText);
+    throw platform::LauncherError(PriorityRefusedText);
   }
   State_->Level = level;
 }
@@ -156,7 +157,7 @@ bool TThread::WaitForAll(std::chrono::milliseconds limit) {
 void TThread::Synchronize(const std::function<void()>& step) {
   const std::shared_ptr<HandOff> handOff = InstalledHandOff();
   if (!handOff) {
-    throw std::runtime_error(NoUiThreadText);
+    throw platform::LauncherError(NoUiThreadText);
   }
   handOff->Run(step);
 }
@@ -164,7 +165,7 @@ void TThread::Synchronize(const std::function<void()>& step) {
 void TThread::SynchronizeLast(const std::function<void()>& step) {
   const std::shared_ptr<HandOff> handOff = InstalledHandOff();
   if (!handOff) {
-    throw std::runtime_error(NoUiThreadText);
+    throw platform::LauncherError(NoUiThreadText);
   }
   handOff->RunLast(step);
 }

@@ -1,6 +1,6 @@
 #include "thread/ThreadTexts.h"
 
-const char* const PriorityRefusedText = "Система не дала рабочему потоку нужный приоритет";
-const char* const NoUiThreadText = "Нет потока окна, которому передать шаг";
-const char* const WindowClosedText = "Окно закрыто.";
-const char* const QueueFullText = "Очередь сообщений окна переполнена.";
+const char* const PriorityRefusedText = "Система не разрешила задать приоритет потока";
+const char* const NoUiThreadText = "Окно программы не отвечает";
+const char* const WindowClosedText = "Окно закрыто";
+const char* const QueueFullText = "Окно программы не успевает обработать сообщения";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/LauncherError.h"
 #include "thread/HandOff.h"
 #include "thread/TThread.h"
 #include "thread/ThreadTexts.h"
@@ -15,7 +16,7 @@ void InstallUiHandOff(void* window, unsigned message) {
   // The wake-up runs under the hand-off's lock; PostMessageW never waits for the UI thread, so
   // it cannot deadlock with a step that is running.
   InstallHandOff(std::make_shared<HandOff>([target, message] {
-    if (!PostMessageW(target, message, 0, 0)) throw std::runtime_error(QueueFullText);
+    if (!PostMessageW(target, message, 0, 0)) throw platform::LauncherError(QueueFullText);
   }));
 }
 

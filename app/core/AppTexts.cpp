@@ -19,8 +19,10 @@ std::string FailedToSetDataText(const std::string& name) {
   return "Failed to set data for '" + name + "'";
 }
 
-const char* const WindowNotMadeText = "Не удалось создать окно.";
+const char* const WindowNotMadeText =
+    "Не удалось открыть окно лаунчера. Закройте лишние программы и запустите лаунчер снова";
 
 std::string ControlNotMadeText(std::string_view control) {
-  return "Не удалось создать элемент окна " + std::string(control) + ".";
+  return "Не удалось открыть окно лаунчера (элемент " + std::string(control) +
+         "). Закройте лишние программы и запустите лаунчер снова";
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/AppTexts.h"
 #include "platform/DataProtection.h"
+#include "platform/LauncherError.h"
 #include "platform/SettingsKey.h"
 
 namespace {
@@ -16,12 +17,12 @@ constexpr const char* VersionName = "Version";
 constexpr const char* ServerName = "Server";
 constexpr const char* SessionName = "Session";
 
-std::runtime_error InvalidDataType(const std::string& name) {
-  return std::runtime_error(InvalidDataTypeText(name));
+platform::LauncherError InvalidDataType(const std::string& name) {
+  return platform::LauncherError(InvalidDataTypeText(name));
 }
 
-std::runtime_error FailedToSetData(const std::string& name) {
-  return std::runtime_error(FailedToSetDataText(name));
+platform::LauncherError FailedToSetData(const std::string& name) {
+  return platform::LauncherError(FailedToSetDataText(name));
 }
 
 // Text as the store gives it: up to the first NUL, the way a C string ends.

@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/core/ErrorText.h"
 #include "app/win32/Win32FormView.h"
+#include "platform/LauncherError.h"
 #include "platform/Process.h"
 #include "platform/win32/WideText.h"
 #include "thread/Win32HandOff.h"
@@ -33,7 +34,7 @@ int RunMessageLoop(Win32FormView& view) {
 
 // The default error report, as the form would show it, with no window to own the box.
 int ReportWindowNotMade(const std::exception& error) {
-  const std::wstring text = platform::win32::Widen(ErrorReportText(error.what()));
+  const std::wstring text = platform::win32::Widen(ErrorReportText(platform::FailureText(error)));
   const std::wstring caption = platform::win32::Widen(ProgramTitle(platform::ExecutablePath()));
   MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
   return WindowNotMadeStatus;

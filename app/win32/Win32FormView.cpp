@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/core/AppTexts.h"
+#include "platform/LauncherError.h"
 #include "platform/win32/WideText.h"
 
 using platform::win32::Narrow;
@@ -153,7 +154,7 @@ Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
     Window_ = CreateWindowExW(WindowExStyle, WindowClass, Widen(WindowCaption).c_str(), WindowStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, this);
-    if (!Window_) throw std::runtime_error(WindowNotMadeText);
+    if (!Window_) throw platform::LauncherError(WindowNotMadeText);
 
     Picture_ = TransparentPicture(instance);
     for (const ControlSpec& entry : FormControls) CreateControl(entry);
@@ -263,7 +264,7 @@ void Win32FormView::CreateControl(const ControlSpec& entry) {
       exStyle, className, Widen(entry.Text).c_str(), style, Scaled(entry.Left), Scaled(entry.Top),
       Scaled(entry.Width), height, Window_,
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(entry.Id))), Instance_, nullptr);
-  if (!control) throw std::runtime_error(ControlNotMadeText(entry.Name));
+  if (!control) throw platform::LauncherError(ControlNotMadeText(entry.Name));
   Controls_[static_cast<std::size_t>(entry.Id)] = control;
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(entry.Bold ? BoldFont_ : Font_),
                FALSE);

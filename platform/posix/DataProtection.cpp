@@ -1,4 +1,5 @@
 #include "platform/DataProtection.h"
+#include "platform/LauncherError.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SystemError.h"
 #include "platform/posix/SystemError.h"
 
 // The user's secret key lives in a file only the user can read, in the launcher's data folder;
@@ -41,7 +43,7 @@ struct KeyHolder {
 };
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(ProtectFailedText(what));
+  throw platform::LauncherError(ProtectFailedText(what));
 }
 
 std::string LauncherDataFolder() {
@@ -110,7 +112,7 @@ void LoadOrCreateKey(Key& key) {
     placeError = errno;
   }
   ::unlink(staging.c_str());
-  if (placed != 0 && placeError != EEXIST) Fail(posix::SystemReason(placeError));
+  if (placed != 0 && placeError != EEXIST) Fail(SystemErrorText(placeError));
   if (ReadKey(path, key) != KeyRead::Found) Fail(KeyFileUnreadableReason(path));
 }
 

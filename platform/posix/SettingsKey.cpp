@@ -1,4 +1,5 @@
 #include "platform/SettingsKey.h"
+#include "platform/LauncherError.h"
 
 #include <sodium.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SystemError.h"
 #include "platform/posix/SystemError.h"
 
 // The store is one JSON object: value names are its keys, text is a JSON string, protected
@@ -129,7 +131,7 @@ class JsonSettingsKey final : public SettingsKey {
     try {
       (void)value.dump();
     } catch (const Json::exception&) {
-      throw std::runtime_error(NotUtf8ValueText(name));
+      throw platform::LauncherError(NotUtf8ValueText(name));
     }
     Values_[name] = std::move(value);
   }
@@ -140,7 +142,7 @@ class JsonSettingsKey final : public SettingsKey {
 
   void Commit() override {
     if (!CreateFolderPath(Folder_, PrivateFolderMode))
-      throw std::runtime_error(FolderNotMadeText(Folder_, posix::SystemReason(errno)));
+      throw platform::LauncherError(FolderNotMadeText(Folder_, SystemErrorText(errno)));
     if (KeepOldAside_) {
       KeepAside(Path_ + KeptAsideSuffix);
       KeepOldAside_ = false;
@@ -157,12 +159,12 @@ class JsonSettingsKey final : public SettingsKey {
     unlink(linked.c_str());
     if (link(Path_.c_str(), linked.c_str()) != 0) {
       if (errno == ENOENT) return;  // gone meanwhile: nothing to keep
-      throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(errno)));
+      throw platform::LauncherError(KeepAsideFailedText(Path_, aside, SystemErrorText(errno)));
     }
     if (std::rename(linked.c_str(), aside.c_str()) != 0) {
       const int error = errno;
       unlink(linked.c_str());
-      throw std::runtime_error(KeepAsideFailedText(Path_, aside, posix::SystemReason(error)));
+      throw platform::LauncherError(KeepAsideFailedText(Path_, aside, SystemErrorText(error)));
     }
   }
 
@@ -183,7 +185,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
     case FileState::Unreadable:
       return nullptr;
     case FileState::NotUnderstood:
-      throw std::runtime_error(SettingsFileNotObjectText(StorePath(folder)));
+      throw platform::LauncherError(SettingsFileNotObjectText(StorePath(folder)));
     case FileState::Loaded:
       break;
   }
@@ -192,7 +194,7 @@ std::unique_ptr<SettingsKey> SettingsKey::Open() {
 
 std::unique_ptr<SettingsKey> SettingsKey::Create() {
   std::string folder = StoreFolder();
-  if (folder.empty()) throw std::runtime_error(SettingsFolderUnknownText);
+  if (folder.empty()) throw platform::LauncherError(SettingsFolderUnknownText);
   StoreFile store = ReadStore(StorePath(folder));
   // Whatever is there but cannot be read as a store is the user's all the same: it is moved
   // aside at Commit, not overwritten.

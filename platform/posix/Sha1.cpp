@@ -3,8 +3,10 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <stdexcept>
 
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 
 // libcrypto's EVP interface: the digest context is the running sum.
@@ -14,10 +16,13 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Fail() {
+  // libcrypto's own reason is English and means nothing to a player; its packed code is what a
+  // developer looks up.
   const unsigned long error = ERR_get_error();
-  const char* reason = error ? ERR_reason_error_string(error) : nullptr;
   ERR_clear_error();
-  throw std::runtime_error(Sha1FailedText(reason ? reason : "libcrypto"));
+  char code[24] = {};
+  std::snprintf(code, sizeof code, "libcrypto 0x%lX", error);
+  throw platform::LauncherError(Sha1FailedText(InternalErrorText(code)));
 }
 
 struct ContextFree {

@@ -1,4 +1,5 @@
 #include "platform/DataProtection.h"
+#include "platform/LauncherError.h"
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -7,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/PlatformTexts.h"
+#include "platform/SystemError.h"
 #include "platform/win32/WideText.h"
 
 // The system keeps the key: data is protected for the current user of this machine, and the
@@ -37,7 +39,8 @@ std::string ProtectData(std::string_view plain) {
   // No description, no extra entropy, and never a prompt: the launcher has nobody to ask.
   if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                         &out.Blob))
-    throw std::runtime_error(ProtectFailedText(win32::SystemReason(GetLastError())));
+    throw platform::LauncherError(
+        ProtectFailedText(SystemErrorText(static_cast<int>(GetLastError()))));
   return std::string(reinterpret_cast<const char*>(out.Blob.pbData), out.Blob.cbData);
 }
 

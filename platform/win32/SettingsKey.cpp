@@ -1,4 +1,5 @@
 #include "platform/SettingsKey.h"
+#include "platform/LauncherError.h"
 
 #include <windows.h>
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/PlatformTexts.h"
+#include "platform/SystemError.h"
 #include "platform/win32/WideText.h"
 
 // The store is the registry key HKEY_CURRENT_USER\SOFTWARE\Kestorin Launcher, with fixed value
@@ -23,7 +25,7 @@ constexpr const char* KeyName = "HKEY_CURRENT_USER\\SOFTWARE\\Kestorin Launcher"
 // not grant it counts as no saved settings.
 constexpr REGSAM KeyAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
-std::string Reason(LSTATUS status) { return win32::SystemReason(static_cast<DWORD>(status)); }
+std::string Reason(LSTATUS status) { return SystemErrorText(static_cast<int>(status)); }
 
 class RegistrySettingsKey final : public SettingsKey {
  public:
@@ -75,7 +77,7 @@ class RegistrySettingsKey final : public SettingsKey {
     const LSTATUS status = RegSetValueExW(Key_, win32::Widen(name).c_str(), 0, REG_SZ,
                                           reinterpret_cast<const BYTE*>(wide.c_str()), size);
     if (status != ERROR_SUCCESS)
-      throw std::runtime_error(ValueNotSetText(name, KeyName, Reason(status)));
+      throw platform::LauncherError(ValueNotSetText(name, KeyName, Reason(status)));
   }
 
   void SetProtected(const std::string& name, std::string_view protectedBytes) override {
@@ -83,7 +85,7 @@ class RegistrySettingsKey final : public SettingsKey {
                                           reinterpret_cast<const BYTE*>(protectedBytes.data()),
                                           static_cast<DWORD>(protectedBytes.size()));
     if (status != ERROR_SUCCESS)
-      throw std::runtime_error(ValueNotSetText(name, KeyName, Reason(status)));
+      throw platform::LauncherError(ValueNotSetText(name, KeyName, Reason(status)));
   }
 
   // Each value went to the registry as it was set, in the order the launcher sets them;
@@ -108,7 +110,8 @@ std::unique_ptr<SettingsKey> SettingsKey::Create() {
   const LSTATUS status =
       RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KeyAccess,
                       nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) throw std::runtime_error(KeyNotOpenedText(KeyName, Reason(status)));
+  if (status != ERROR_SUCCESS)
+    throw platform::LauncherError(KeyNotOpenedText(KeyName, Reason(status)));
   return std::make_unique<RegistrySettingsKey>(key);
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 
 // CNG (bcrypt.dll): a hash object is the running sum.
@@ -17,7 +18,8 @@ namespace {
 
 void Check(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status))
-    throw std::runtime_error(Sha1FailedText(SystemErrorNumberText(static_cast<long>(status))));
+    throw platform::LauncherError(
+        Sha1FailedText(SystemStatusText(static_cast<unsigned long>(status))));
 }
 
 struct HashDestroy {

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlatformTexts.h"
-
 namespace platform::win32 {
 
 // UTF-8 to UTF-16. Bytes that are not UTF-8 become U+FFFD, as the system's own conversion
@@ -50,9 +48,10 @@ inline std::string FromAnsi(std::string_view bytes) {
   return Narrow(wide);
 }
 
-// The system's text for an error number of GetLastError(), without the line break it ends in:
-// in the user's display language where the system has the text in it, else in the language the
-// system falls back on (its English, where nothing else is installed).
+// The system's own text for an error number of GetLastError(), without the line break it ends
+// in: in the user's display language where the system has the text in it, else in the language
+// the system falls back on (its English, where nothing else is installed); empty where the
+// system has no text for the number. platform::SystemErrorText is what a player reads.
 inline std::string SystemReason(DWORD error) {
   std::wstring text;
   // The user's language is asked for by name first: left to choose (language 0), the system
@@ -68,7 +67,6 @@ inline std::string SystemReason(DWORD error) {
   }
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
     text.pop_back();
-  if (text.empty()) return SystemErrorNumberText(static_cast<long>(error));
   return Narrow(text);
 }
 

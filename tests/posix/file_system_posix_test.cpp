@@ -69,18 +69,19 @@ TEST_F(PosixFileSystemTest, FailedWriteTellsWhyKeepsTheOldFileAndLeavesNoTempora
   WriteFile(folder / "old.txt", "old content");
   fs::create_directories(folder / "a-folder");
 
-  EXPECT_EQ(ErrorOfWrite(folder / "missing" / "x.txt", "x"),
-            platform::WriteFailedText((folder / "missing" / "x.txt").string(),
-                                      "No such file or directory"));
+  EXPECT_EQ(
+      ErrorOfWrite(folder / "missing" / "x.txt", "x"),
+      platform::WriteFailedText((folder / "missing" / "x.txt").string(),
+                                platform::SystemFaultReason(platform::SystemFault::NotFound)));
 
   const std::string onFolder = ErrorOfWrite(folder / "a-folder", "x");
-  EXPECT_NE(onFolder.find("Is a directory"), std::string::npos) << onFolder;
+  EXPECT_NE(onFolder.find("is a directory (системная ошибка 21)"), std::string::npos) << onFolder;
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
 
   {
     FileSizeLimit limit(4);
     const std::string full = ErrorOfWrite(folder / "old.txt", "new content, longer than four");
-    EXPECT_NE(full.find("File too large"), std::string::npos) << full;
+    EXPECT_NE(full.find("file too large (системная ошибка 27)"), std::string::npos) << full;
   }
   EXPECT_EQ(ReadFile(folder / "old.txt"), "old content");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a-folder", "old.txt"}));

@@ -152,9 +152,11 @@ TEST_F(LaunchClickTest, JavaThatCannotStartIsReportedInABox) {
   WriteFile(notRunnable + "/java");
   View.SetText(Edit2, notRunnable);
   Form.Click(BitBtn1);
-  EXPECT_EQ(Boxes, (std::vector<Box>{{LaunchFailedText(notRunnable + "/java", "",
-                                                       std::generic_category().message(EACCES)),
-                                      platform::ErrorCaption, MessageIcon::Error}}));
+  EXPECT_EQ(Boxes,
+            (std::vector<Box>{
+                {LaunchFailedText(notRunnable + "/java", "",
+                                  platform::SystemFaultReason(platform::SystemFault::AccessDenied)),
+                 platform::ErrorCaption, MessageIcon::Error}}));
 }
 
 // A Java folder without java, and runtimes installed where the system keeps them: a folder of
@@ -176,8 +178,8 @@ class JavaElsewhereTest : public LaunchClickTest {
   }
 
   std::vector<Box> Question() const {
-    return {{UseFoundJavaText(Missing, "java", Installed), platform::ErrorCaption,
-             MessageIcon::Warning}};
+    return {
+        {UseFoundJavaText(Missing, "java", Installed), UseFoundJavaCaption, MessageIcon::Warning}};
   }
 };
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "launch/LaunchCommand.h"
+#include "platform/PlatformTexts.h"
 #include "platform/Process.h"
 #include "platform/posix/Spawn.h"
 #include "tests/posix/LaunchTestSupport.h"
@@ -196,9 +197,9 @@ TEST_F(StartTest, LaunchGameNamesTheProgramThatCouldNotStart) {
       LaunchGame(GameDir, missingFolder, "1024", "1024", "", "1.6.2", "", mode);
       ADD_FAILURE() << "started";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(
-          std::string(error.what()),
-          LaunchFailedText(missingFolder + "/java", "", std::generic_category().message(ENOENT)));
+      EXPECT_EQ(std::string(error.what()),
+                LaunchFailedText(missingFolder + "/java", "",
+                                 platform::SystemFaultReason(platform::SystemFault::NotFound)));
     }
   }
   EXPECT_FALSE(fs::exists(Scratch.Path() / "term-record/runs"));

@@ -1,6 +1,7 @@
-// The system's own words in the reasons the launcher shows follow the user's locale for
-// messages: Russian under a Russian locale, with the C library's translations (Debian's
-// libc-l10n), the system's English where there is no translation.
+// The reasons the launcher shows for the system's errors are its own Russian words, whatever the
+// user's locale for messages; only an error of no known kind shows the system's own text, with
+// its number, and that follows the locale: Russian under a Russian locale where the C library
+// has its translations (Debian's libc-l10n), the system's English where it has none.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "download/DownloadTexts.h"
 #include "download/HttpClient.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/PlatformTexts.h"
@@ -69,24 +71,29 @@ std::string ConnectionRefusedText() {
 
 }  // namespace
 
-TEST(SystemLanguage, SystemReasonsReadInRussianUnderARussianLocale) {
+TEST(SystemLanguage, OnlyAnUnknownErrorShowsTheSystemsRussianUnderARussianLocale) {
   testsupport::ScratchFolder scratch;
   const RussianMessages russian;
   ASSERT_EQ(russian.Take(), "");
 
-  EXPECT_EQ(platform::SystemErrorText(ECONNREFUSED), "В соединении отказано");
-  EXPECT_EQ(platform::SystemErrorText(ENOSPC), "На устройстве не осталось свободного места");
-  EXPECT_TRUE(ConnectionRefusedText().ends_with(": В соединении отказано"))
+  EXPECT_EQ(platform::SystemErrorText(EPROTO), "ошибка протокола (системная ошибка 71)");
+  EXPECT_EQ(platform::SystemErrorText(ENOSPC),
+            platform::SystemFaultReason(platform::SystemFault::NoSpace));
+  EXPECT_NE(ConnectionRefusedText().find(RefusedReason), std::string::npos)
       << ConnectionRefusedText();
   const std::string missing = testsupport::TextOf(scratch.Root() / "missing" / "1.6.2.jar");
   EXPECT_EQ(testsupport::ErrorOf([&] { platform::WriteFileAtomically(missing, "client"); }),
-            platform::WriteFailedText(missing, "Нет такого файла или каталога"));
+            platform::WriteFailedText(
+                missing, platform::SystemFaultReason(platform::SystemFault::NotFound)));
 }
 
-TEST(SystemLanguage, SystemReasonsStayInTheSystemsEnglishWithoutATranslation) {
-  // C.UTF-8 has no translation of its own: the C library's English text is shown.
+TEST(SystemLanguage, KnownErrorsReadInRussianWithoutATranslation) {
+  // C.UTF-8 has no translation of its own: only an unknown error shows the C library's English.
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-  EXPECT_EQ(platform::SystemErrorText(ECONNREFUSED), "Connection refused");
-  EXPECT_TRUE(ConnectionRefusedText().ends_with(": Connection refused"));
+  EXPECT_EQ(platform::SystemErrorText(ENOSPC),
+            platform::SystemFaultReason(platform::SystemFault::NoSpace));
+  EXPECT_NE(ConnectionRefusedText().find(RefusedReason), std::string::npos)
+      << ConnectionRefusedText();
+  EXPECT_EQ(platform::SystemErrorText(EPROTO), "protocol error (системная ошибка 71)");
   std::setlocale(LC_ALL, "C");
 }

@@ -439,7 +439,7 @@ TEST_F(WindowEndToEnd, AFailingServerGivesTheFailureBoxAndAUsableButton) {
   EXPECT_TRUE(
       Launcher::BoxText(box).starts_with(FailedTextPrefix + std::string("argo-2.25_fixed.jar")))
       << Launcher::BoxText(box);
-  EXPECT_NE(Launcher::BoxText(box).find(StatusRefusedText(404, "Not Found")), std::string::npos);
+  EXPECT_NE(Launcher::BoxText(box).find(StatusRefusedText(404)), std::string::npos);
   Launcher::CloseBox(box);
   EXPECT_TRUE(Poll([&] { return IsWindowEnabled(launcher.Control(Button1)) != FALSE; }));
   EXPECT_FALSE(fs::exists(Games / "libraries"));
