@@ -230,7 +230,7 @@ TEST_F(JavaElsewhereTest, WithNoPlacesGivenTheJavaOfJavaHomeIsOffered) {
   Form.JavaPlaces.reset();
   Form.Click(BitBtn1);
   EXPECT_EQ(Boxes, (std::vector<Box>{{UseFoundJavaText(Missing, "java", home + "/bin"),
-                                      platform::ErrorCaption, MessageIcon::Warning}}));
+                                      UseFoundJavaCaption, MessageIcon::Warning}}));
   NextStart();
   EXPECT_EQ(Starts(), 1u);
 }
