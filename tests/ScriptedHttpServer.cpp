@@ -13,6 +13,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 struct ScriptedHttpServer::Impl {
   Impl(Script script, std::uint16_t port) : Script_(std::move(script)), Acceptor_(Io_) {
     const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), port);
@@ -186,19 +192,38 @@ struct FullBacklogListener::Impl {
     const tcp::endpoint at = Acceptor_.local_endpoint();
     // Fillers connect one after the other until one is not taken in. The system drops the
     // attempts it has no room for without an answer, so that one is left waiting as well.
+    // Where the system tells that the queue is full, the filler after that is not waited for:
+    // its first SYN, sent as it starts, has been dropped.
     constexpr int MostFillers = 64;
     constexpr auto Patience = std::chrono::milliseconds(500);
     for (int i = 0; i < MostFillers; ++i) {
+      const bool full = QueueFull();
       auto filler = std::make_unique<tcp::socket>(Io_);
       const auto connected = std::make_shared<bool>(false);
       filler->async_connect(
           at, [connected](const boost::system::error_code& error) { *connected = !error; });
       Io_.restart();
-      Io_.run_for(Patience);
+      if (full)
+        Io_.poll();
+      else
+        Io_.run_for(Patience);
       Fillers_.push_back(std::move(filler));
       if (!*connected) return;
     }
     throw std::runtime_error("test listener: every connection was taken in");
+  }
+
+  // Whether the queue of connections not yet taken is full, so that the system drops the next
+  // attempt (Linux tells, through the listening socket's TCP_INFO); false where unknown.
+  bool QueueFull() {
+#ifdef __linux__
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return getsockopt(Acceptor_.native_handle(), IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+           info.tcpi_unacked > info.tcpi_sacked;
+#else
+    return false;
+#endif
   }
 
   // The io_context goes last: it drops the waiting filler's handler without running it.

@@ -468,7 +468,8 @@ TEST_P(DownloadRefusal, EndsTheRunAtThatFileNamingWhyAndReplacesNothing) {
   FilesScript = NativesScript = [&](const RecordedRequest& r) {
     return r.Target == Target(row.Index) ? answer : ServeGameFiles(r);
   };
-  // A server that goes silent is waited for until the time-out: a short one for that row alone.
+  // A server that goes silent is waited for until the time-out: a short one for that row alone,
+  // whose silence comes at the first file, so that no file before it runs under that time-out.
   if (answer.After == ScriptedReply::Then::Stall) Timeouts.Receive = 1s;
   Run("1.6.2");
   if (row.OldFile) ExpectOldFileKeptAndTakeItAway(row.Index);
@@ -486,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadRefusal,
     ::testing::ValuesIn(Fetched<FailingAnswer>(
         {FailingAnswer{
-             "MovedPermanently", 0,
+             "MovedPermanently", 7,
              AnswerOf({HttpAnswer(301, "Moved Permanently", "", "Location: /elsewhere\r\n")}),
              ReasonOf(StatusRefusedText(301)), false},
          FailingAnswer{"NotModified", 5, AnswerOf({"HTTP/1.1 304 Not Modified\r\n\r\n"}),
@@ -502,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                        AnswerOf({"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nonly a part",
                                  ScriptedReply::Then::Close}),
                        ReasonOf(ClosedEarlyReason)},
-         FailingAnswer{"LibraryServerGoesSilent", 7, AnswerOf({"", ScriptedReply::Then::Stall}),
+         FailingAnswer{"LibraryServerGoesSilent", 0, AnswerOf({"", ScriptedReply::Then::Stall}),
                        ReasonOf(TimedOutReason), false},
          FailingAnswer{
              "LibraryWithAChangedByte", 2,

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -20,8 +21,10 @@
 
 #ifndef _WIN32
 #include <net/if.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +95,18 @@ TEST(HttpClient, SendsExactlyTheRequestLineAndHeadersOnOneConnection) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
+// A name, not an address: the system's resolver finds the server, and the request names the
+// host as the address did.
+TEST(HttpClient, ALocalhostNameIsLookedUpAndNamedInHost) {
+  ScriptedHttpServer server;
+  HttpClient client;
+  const std::string host = "localhost:" + std::to_string(server.Port());
+  EXPECT_EQ(GetBody(client, "http://" + host + "/versions/1.6.2/1.6.2.jar"),
+            BodyFor("/versions/1.6.2/1.6.2.jar"));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].Raw, RequestHead("/versions/1.6.2/1.6.2.jar", host));
+}
+
 // The request of a file on port 80 of 127.0.0.1, served there: "" when its Host names no port,
 // else what went wrong.
 std::string RequestOnPort80() {
@@ -112,33 +127,54 @@ std::string RequestOnPort80() {
 #ifdef _WIN32
 TEST(HttpClient, NamesNoPortInHostForPort80) { EXPECT_EQ(RequestOnPort80(), ""); }
 #else
-// Port 80 is root's, and may be taken on this machine: the request runs in a child process with
-// a network of its own (a network namespace, inside a user namespace of its own where the test
-// is not root), where the child may take the port and nothing else holds it.
-TEST(HttpClient, NamesNoPortInHostForPort80) {
+// Runs check in a child process with a network of its own: a network namespace, inside a user
+// namespace of its own where the test is not root, so that the child may take port 80 and
+// nothing else of the machine holds it or answers there. With a silent name server, the
+// child's resolver asks 127.0.0.1, where a socket takes the questions and never answers.
+// Gives check's outcome ("" when it holds), or "skip: " and why the system refused.
+std::string InANetworkOfItsOwn(const std::function<std::string()>& check,
+                               bool silentNameServer = false) {
   int pipe[2];
-  ASSERT_EQ(::pipe(pipe), 0);
+  if (::pipe(pipe) != 0) return std::string("no pipe: ") + std::strerror(errno);
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return std::string("no child: ") + std::strerror(errno);
   if (child == 0) {
     close(pipe[0]);
     const auto tell = [&](const std::string& outcome) {
       [[maybe_unused]] const ssize_t written = write(pipe[1], outcome.data(), outcome.size());
       _exit(0);
     };
-    if (geteuid() != 0 && unshare(CLONE_NEWUSER) != 0)
-      tell(std::string("skip: no user namespace: ") + std::strerror(errno));
-    if (unshare(CLONE_NEWNET) != 0)
-      tell(std::string("skip: no network namespace: ") + std::strerror(errno));
+    const auto failed = [](const char* step) {
+      return step + std::string(": ") + std::strerror(errno);
+    };
+    if (geteuid() != 0 && unshare(CLONE_NEWUSER) != 0) tell(failed("skip: no user namespace"));
+    if (unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) tell(failed("skip: no network namespace"));
     // The new network's loopback starts down.
     const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
     ifreq loopback{};
     std::strcpy(loopback.ifr_name, "lo");
     loopback.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
-    if (socket < 0 || ioctl(socket, SIOCSIFFLAGS, &loopback) != 0)
-      tell(std::string("loopback not brought up: ") + std::strerror(errno));
-    close(socket);
-    tell(RequestOnPort80());
+    if (socket < 0 || ioctl(socket, SIOCSIFFLAGS, &loopback) != 0) tell(failed("loopback"));
+    if (silentNameServer) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(53);
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        tell(failed("name server port"));
+      // The machine's resolver set-up, seen by this child only: one name server, asked once
+      // and waited for far longer than the client waits.
+      char folder[] = "/tmp/kv-resolver-XXXXXX";
+      if (mkdtemp(folder) == nullptr) tell(failed("resolver folder"));
+      const std::string conf = std::string(folder) + "/resolv.conf";
+      testsupport::WriteFile(conf, "nameserver 127.0.0.1\noptions timeout:30 attempts:1\n");
+      const bool mounted = mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                           mount(conf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+      // Read once the mount is in place; the mount goes with the child.
+      std::filesystem::remove_all(folder);
+      if (!mounted) tell(failed("skip: the resolver's set-up cannot be put in place"));
+    }
+    tell(check());
   }
   close(pipe[1]);
   std::string outcome;
@@ -147,9 +183,48 @@ TEST(HttpClient, NamesNoPortInHostForPort80) {
     outcome.append(piece, static_cast<std::size_t>(got));
   close(pipe[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return outcome + " (the child ended with status " + std::to_string(status) + ")";
+  return outcome;
+}
+
+TEST(HttpClient, NamesNoPortInHostForPort80) {
+  const std::string outcome = InANetworkOfItsOwn(RequestOnPort80);
   if (outcome.starts_with("skip: ")) GTEST_SKIP() << "port 80 needs root: " << outcome.substr(6);
+  EXPECT_EQ(outcome, "");
+}
+
+// The system's resolver, waited for only so long: a name server that never answers ends the
+// look-up at the connect time-out, and a cancel ends it at once.
+TEST(HttpClient, ALookUpThatTakesTooLongEndsAtTheTimeOutOrTheCancel) {
+  const std::string host = "files.kestorin.example";
+  const auto errorOf = [&](HttpTimeouts timeouts, std::function<bool()> cancelled) {
+    HttpClient client(timeouts, std::move(cancelled));
+    try {
+      client.Get("http://" + host + "/1.6.2.jar", [](std::string_view) {});
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  const std::string outcome = InANetworkOfItsOwn(
+      [&] {
+        HttpTimeouts shortConnect;
+        shortConnect.Connect = 300ms;
+        std::string said = errorOf(shortConnect, {});
+        if (said != ServerNotFoundText(host, TimedOutReason)) return "time-out: " + said;
+        // The cancel alone ends this one: the time-out is far off, and the resolver gives up
+        // after 30 s.
+        HttpTimeouts longConnect;
+        longConnect.Connect = 1h;
+        const auto start = std::chrono::steady_clock::now();
+        said = errorOf(longConnect,
+                       [start] { return std::chrono::steady_clock::now() - start > 300ms; });
+        if (said != DownloadStoppedText) return "cancel: " + said;
+        return std::string();
+      },
+      /*silentNameServer=*/true);
+  if (outcome.starts_with("skip: ")) GTEST_SKIP() << outcome.substr(6);
   EXPECT_EQ(outcome, "");
 }
 #endif
