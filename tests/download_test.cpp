@@ -40,6 +40,7 @@
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 #include "thread/HandOff.h"
+#include "thread/ThreadTexts.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -710,6 +711,31 @@ TEST_F(Download, AJobMadeWithoutSettingsTakesTheBuildsServersWhateverOtherSettin
   EXPECT_EQ(job.Settings.GameFilesBaseUrl, GameFilesBaseUrl);
   EXPECT_EQ(job.Settings.NativesBaseUrl, NativesBaseUrl);
   EXPECT_EQ(job.Settings.ChecksForRun(), PublishedFileChecks());
+}
+
+// The system refuses to wake the window from the third step on (a full message queue): the run
+// ends there, and its last step, queued all the same, runs at the UI thread's next pass, as a
+// message loop makes one whenever it goes idle. The box says why, and the window learns that the
+// run has ended, so the button comes back.
+TEST_F(Download, AWakeUpTheSystemRefusesEndsTheRunWithABoxThatSaysSo) {
+  std::atomic<int> wakes{0};
+  const auto handOff = std::make_shared<HandOff>([&wakes] {
+    if (++wakes > 2) throw std::runtime_error(QueueFullText);
+  });
+  InstallHandOff(handOff);
+  auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job("1.6.2"));
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&handOff] {
+        handOff->RunPending();
+        return TThread::RunningCount() == 0;
+      },
+      30s, 1ms));
+  worker->WaitFor();
+  delete worker;
+  InstallHandOff(nullptr);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_NE(Window.Boxes[0].Text.find(QueueFullText), std::string::npos) << Window.Boxes[0].Text;
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {
