@@ -389,6 +389,28 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   EXPECT_EQ(Window.Ended, DownloadEnd::Completed);
 }
 
+// The run lets go of the game folder before its last box, which may stay open for as long as the
+// player likes: meanwhile another launcher may download, whether the run completed or failed.
+TEST_F(Download, TheGameFolderIsFreeWhileTheLastBoxIsOpen) {
+  for (const bool completes : {true, false}) {
+    SCOPED_TRACE(completes ? "completed" : "failed");
+    Window = FakeWindow{};
+    FilesScript = [this, completes](const RecordedRequest& r) {
+      if (!completes && r.Target == Target(3))
+        return ScriptedReply{HttpAnswer(404, "Not Found", "")};
+      return ServeGameFiles(r);
+    };
+    std::optional<bool> freeWhileOpen;
+    Window.WhileBoxIsOpen = [&] {
+      freeWhileOpen =
+          platform::FileLock::TryTake(DownloadLockPath(testsupport::TextOf(GameDir))).has_value();
+    };
+    Run("1.6.2");
+    EXPECT_EQ(Window.Ended, completes ? DownloadEnd::Completed : DownloadEnd::Failed);
+    EXPECT_EQ(freeWhileOpen, true);
+  }
+}
+
 TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
   fs::create_directories(GameDir / "versions" / "1.5.2");
   Run("1.5.2");
