@@ -29,6 +29,7 @@
 #include "download/FileCheck.h"
 #include "download/HttpUrl.h"
 #include "download/Manifest.h"
+#include "game/GameFolderLayout.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileLock.h"
 #include "platform/PlatformTexts.h"
@@ -249,6 +250,9 @@ class Download : public ::testing::Test {
     // A failed fetch makes no folders either.
     if (failed < NativesFirstIndex) {
       EXPECT_FALSE(fs::exists(Path(failed).parent_path()));
+      // Nor is the natives folder left behind, made while this file was on its way to the disk.
+      EXPECT_FALSE(
+          fs::exists(testsupport::PathOf(NativesFolder(testsupport::TextOf(GameDir), version))));
     }
     // No request after the failed one, or after the one fetched while it failed.
     const int requests = static_cast<int>(Files.Requests().size() + Natives.Requests().size());
