@@ -93,9 +93,12 @@ TEST(BoundedCallTest, AHangingCallEndsTheWaitAtTheLimitOrWhenTheCallerGivesUp) {
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_GE(waited, row.AtLeast);
     EXPECT_LT(waited, row.Within);
-    // The call goes on alone and ends once it can.
+    // The call goes on alone and ends once it can; the program's end waits for it as for a
+    // worker, so that no thread is left inside the call as the program ends.
     EXPECT_FALSE(*finished);
+    EXPECT_FALSE(TThread::WaitForAll(50ms));
     release->set_value();
+    EXPECT_TRUE(TThread::WaitForAll(10s));
     const auto deadline = Clock::now() + 10s;
     while (!*finished && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(*finished);

@@ -29,6 +29,7 @@
 #include "download/FileCheck.h"
 #include "download/HttpUrl.h"
 #include "download/Manifest.h"
+#include "game/GameFolderLayout.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileLock.h"
 #include "platform/PlatformTexts.h"
@@ -39,6 +40,7 @@
 #include "tests/TestSupport.h"
 #include "tests/TestZip.h"
 #include "thread/HandOff.h"
+#include "thread/ThreadTexts.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -247,6 +249,9 @@ class Download : public ::testing::Test {
     // A failed fetch makes no folders either.
     if (failed < NativesFirstIndex) {
       EXPECT_FALSE(fs::exists(Path(failed).parent_path()));
+      // Nor is the natives folder left behind, made while this file was on its way to the disk.
+      EXPECT_FALSE(
+          fs::exists(testsupport::PathOf(NativesFolder(testsupport::TextOf(GameDir), version))));
     }
     // No request after the failed one, or after the one fetched while it failed.
     const int requests = static_cast<int>(Files.Requests().size() + Natives.Requests().size());
@@ -385,6 +390,28 @@ TEST_F(Download, CompleteRunSavesAllFilesReportsEachAndCollapsesAfterTheBox) {
   expectedEvents.push_back("ended");
   EXPECT_EQ(Window.Events, expectedEvents);
   EXPECT_EQ(Window.Ended, DownloadEnd::Completed);
+}
+
+// The run lets go of the game folder before its last box, which may stay open for as long as the
+// player likes: meanwhile another launcher may download, whether the run completed or failed.
+TEST_F(Download, TheGameFolderIsFreeWhileTheLastBoxIsOpen) {
+  for (const bool completes : {true, false}) {
+    SCOPED_TRACE(completes ? "completed" : "failed");
+    Window = FakeWindow{};
+    FilesScript = [this, completes](const RecordedRequest& r) {
+      if (!completes && r.Target == Target(3))
+        return ScriptedReply{HttpAnswer(404, "Not Found", "")};
+      return ServeGameFiles(r);
+    };
+    std::optional<bool> freeWhileOpen;
+    Window.WhileBoxIsOpen = [&] {
+      freeWhileOpen =
+          platform::FileLock::TryTake(DownloadLockPath(testsupport::TextOf(GameDir))).has_value();
+    };
+    Run("1.6.2");
+    EXPECT_EQ(Window.Ended, completes ? DownloadEnd::Completed : DownloadEnd::Failed);
+    EXPECT_EQ(freeWhileOpen, true);
+  }
 }
 
 TEST_F(Download, NativesFollowTheSelectedVersionAndTheClientStaysAt162) {
@@ -712,6 +739,31 @@ TEST_F(Download, AJobMadeWithoutSettingsTakesTheBuildsServersWhateverOtherSettin
   EXPECT_EQ(job.Settings.GameFilesBaseUrl, GameFilesBaseUrl);
   EXPECT_EQ(job.Settings.NativesBaseUrl, NativesBaseUrl);
   EXPECT_EQ(testfiles::ChecksForRun(job.Settings), PublishedFileChecks());
+}
+
+// The system refuses to wake the window from the third step on (a full message queue): the run
+// ends there, and its last step, queued all the same, runs at the UI thread's next pass, as a
+// message loop makes one whenever it goes idle. The box says why, and the window learns that the
+// run has ended, so the button comes back.
+TEST_F(Download, AWakeUpTheSystemRefusesEndsTheRunWithABoxThatSaysSo) {
+  std::atomic<int> wakes{0};
+  const auto handOff = std::make_shared<HandOff>([&wakes] {
+    if (++wakes > 2) throw std::runtime_error(QueueFullText);
+  });
+  InstallHandOff(handOff);
+  auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job("1.6.2"));
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&handOff] {
+        handOff->RunPending();
+        return TThread::RunningCount() == 0;
+      },
+      30s, 1ms));
+  worker->WaitFor();
+  delete worker;
+  InstallHandOff(nullptr);
+  EXPECT_EQ(Window.Ended, DownloadEnd::Failed);
+  ASSERT_EQ(Window.Boxes.size(), 1u);
+  EXPECT_NE(Window.Boxes[0].Text.find(QueueFullText), std::string::npos) << Window.Boxes[0].Text;
 }
 
 TEST_F(Download, ClosingTheWindowEndsTheRunPromptlyWithoutTouchingTheWindow) {

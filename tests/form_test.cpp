@@ -5,8 +5,12 @@
 #include "app/TForm1.h"
 
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <pthread.h>
+#endif
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -512,6 +516,61 @@ TEST(FormDownloadTest, ACompletedRunCollapsesFromWhereTheBounceCameToRest) {
   EXPECT_EQ(view.Changes[1].Heights, 506u + 178u);
   GameDir.clear();
 }
+
+#ifdef __GLIBC__
+// While it lives, no thread can be made in this process: each asks for a stack larger than any
+// address space, so the system refuses it as it refuses one it has no room for.
+class NoNewThreads {
+ public:
+  NoNewThreads() {
+    pthread_getattr_default_np(&Saved_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 50);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoNewThreads() {
+    pthread_setattr_default_np(&Saved_);
+    pthread_attr_destroy(&Saved_);
+  }
+  NoNewThreads(const NoNewThreads&) = delete;
+  NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+ private:
+  pthread_attr_t Saved_{};
+};
+
+// A worker that cannot be made, the download's at the click or the collapse's at the run's end:
+// the error report says why, and the button comes back at once.
+TEST(FormDownloadTest, AWorkerThatCannotBeMadeIsReportedAndTheButtonComesBack) {
+  testsupport::ScratchFolder scratch;
+  GameDir = FindGameDir();
+  for (const bool atTheClick : {true, false}) {
+    SCOPED_TRACE(atTheClick ? "download" : "collapse");
+    TimedView view;
+    TForm1 form(view);
+    form.Downloads.GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
+    form.Downloads.NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
+    view.SetText(ComboBox1, "1.6.2");
+    view.SetEnabled(Button1, false);  // as a click leaves it
+    {
+      PlainUiThread ui;
+      const NoNewThreads none;
+      if (atTheClick)
+        form.Click(Button1);
+      else
+        form.DownloadEnded(DownloadEnd::Completed);
+    }
+    EXPECT_EQ(TThread::RunningCount(), 0);
+    ASSERT_EQ(view.Boxes.size(), 1u);
+    EXPECT_EQ(view.Boxes[0].Caption, form.Title);
+    EXPECT_EQ(view.Boxes[0].Icon, MessageIcon::Error);
+    EXPECT_TRUE(view.IsEnabled(Button1));
+  }
+  GameDir.clear();
+}
+#endif
 
 // How the run's end, as the download worker reports it in its last step, reaches the window: a
 // completed run collapses it, 584 down to 406, and the button comes back in the collapse's last

@@ -118,6 +118,8 @@ TEST(Texts, KeepTheirWords) {
       PINNED(SavedText, "Настройки сохранены"),
       PINNED(SavedCaption, "Успех"),
       PINNED(NoVersionText, "Не выбрана версия!"),
+      PINNED(NotAVersionNameText("../x"),
+             "Версия должна называться как одна папка в versions, без «/», «\\» и «:»: ../x"),
       PINNED(UnknownErrorText, "Неизвестная ошибка"),
       PINNED(YesButtonText, "Да"),
       PINNED(NoButtonText, "Нет"),

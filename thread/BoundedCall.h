@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "thread/TThread.h"
+
 // A blocking call that the caller waits for only so long: for system calls that take no time
 // limit of their own (the system's name lookup).
 //
@@ -17,7 +19,7 @@
 // checkInterval whether to give up sooner; nullopt when the limit passed, or stop said so,
 // before the answer came. The call itself cannot be interrupted: its thread is left to finish
 // alone, and its answer then goes nowhere. So call must own all it touches (copies of its
-// arguments), never the caller's state.
+// arguments), never the caller's state. TThread::WaitForAll waits for it as for a worker.
 template <class Answer>
 std::optional<Answer> CallWithin(std::function<Answer()> call, std::chrono::milliseconds limit,
                                  std::chrono::milliseconds checkInterval,
@@ -28,7 +30,8 @@ std::optional<Answer> CallWithin(std::function<Answer()> call, std::chrono::mill
     std::optional<Answer> Answered;
   };
   const auto shared = std::make_shared<Shared>();
-  std::thread([shared, call = std::move(call)] {
+  // The thread is counted until it has ended, so that the program does not end under it.
+  std::thread([shared, call = std::move(call), counted = std::make_shared<TThread::Counted>()] {
     Answer answer = call();
     const std::lock_guard lock(shared->Lock);
     shared->Answered.emplace(std::move(answer));

@@ -36,6 +36,7 @@ struct WorkerCount {
   std::mutex Lock;
   std::condition_variable Changed;
   int Running = 0;
+  int Others = 0;  // threads that hold a TThread::Counted
 };
 
 WorkerCount& Workers() {
@@ -151,7 +152,21 @@ int TThread::RunningCount() {
 bool TThread::WaitForAll(std::chrono::milliseconds limit) {
   WorkerCount& workers = Workers();
   std::unique_lock lock(workers.Lock);
-  return workers.Changed.wait_for(lock, limit, [&] { return workers.Running == 0; });
+  return workers.Changed.wait_for(lock, limit,
+                                  [&] { return workers.Running == 0 && workers.Others == 0; });
+}
+
+TThread::Counted::Counted() {
+  WorkerCount& workers = Workers();
+  std::lock_guard lock(workers.Lock);
+  ++workers.Others;
+}
+
+TThread::Counted::~Counted() {
+  WorkerCount& workers = Workers();
+  std::lock_guard lock(workers.Lock);
+  --workers.Others;
+  workers.Changed.notify_all();
 }
 
 void TThread::Synchronize(const std::function<void()>& step) {

@@ -49,10 +49,21 @@ class TThread {
   std::exception_ptr FatalException() const;
 
   // Number of workers not finished yet (a self-disposing one counts until it has been
-  // deleted), and a bounded wait for them all (used when the program ends). True when none
-  // is left.
+  // deleted), and a bounded wait for them all, and for the threads that hold a Counted (used
+  // when the program ends). True when none is left.
   static int RunningCount();
   static bool WaitForAll(std::chrono::milliseconds limit);
+
+  // Held by a thread of the process that is no worker but may still be running when the
+  // program ends (a call left to finish alone, thread/BoundedCall.h): WaitForAll waits for it
+  // as for a worker while it is held.
+  class Counted {
+   public:
+    Counted();
+    ~Counted();
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+  };
 
  protected:
   TThread();
