@@ -12,6 +12,7 @@
 #include "app/core/SettingsStore.h"
 #include "download/DownloadSettings.h"
 #include "download/TDownload.h"
+#include "launch/JavaSearch.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"

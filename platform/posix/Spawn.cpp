@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/Folders.h"
+
 namespace platform::posix {
 
 namespace {
@@ -80,13 +82,6 @@ struct SignalBlock {
 };
 
 }  // namespace
-
-std::string CurrentFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
-}
 
 void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, ProgramOutput output,
