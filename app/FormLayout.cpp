@@ -1,6 +1,7 @@
 #include "app/FormLayout.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "app/core/SettingsStore.h"
 #include "download/Manifest.h"
@@ -42,4 +43,11 @@ const ControlSpec& ControlOf(ControlId id) {
   for (const ControlSpec& entry : FormControls)
     if (entry.Id == id) return entry;
   throw std::logic_error("no such control");
+}
+
+const ControlSpec& ControlOfKind(ControlId control, ControlKind kind, std::string_view call) {
+  const ControlSpec& entry = ControlOf(control);
+  if (entry.Kind != kind)
+    throw std::logic_error(std::string(call) + " does not apply to " + std::string(entry.Name));
+  return entry;
 }

@@ -67,6 +67,11 @@ extern const std::array<ControlSpec, ControlCount> FormControls;
 // The row of one control.
 const ControlSpec& ControlOf(ControlId id);
 
+// The row of control when it is of that kind. A call that does not fit the control (a line
+// appended to a button) is a mistake in the caller: std::logic_error, naming the call and the
+// control.
+const ControlSpec& ControlOfKind(ControlId control, ControlKind kind, std::string_view call);
+
 inline constexpr std::string_view WindowCaption = "Kestorin Vantrel 4.1";
 inline constexpr int DesignClientWidth = 331;
 inline constexpr int DesignClientHeight = 377;

@@ -13,6 +13,7 @@
 #include "download/DownloadSettings.h"
 #include "download/TDownload.h"
 #include "game/GameFolderLayout.h"
+#include "launch/JavaSearch.h"
 #include "launch/LaunchCommand.h"
 #include "platform/LauncherError.h"
 #include "platform/Process.h"

@@ -38,9 +38,8 @@ std::string GameFileUrl(int index, std::string_view gameFilesBaseUrl,
 std::string GameFileLocalPath(int index, const std::string& gameDir, const std::string& version) {
   const GameFile& file = GameFiles.at(index);
   const std::string name = WithSystemSeparators(file.Stored);
-  if (file.Source == GameFileSource::GameFileServer)
-    return gameDir + platform::PathSeparator + name;
-  return NativesFolder(gameDir, version) + platform::PathSeparator + name;
+  if (file.Source == GameFileSource::GameFileServer) return platform::JoinPath(gameDir, name);
+  return platform::JoinPath(NativesFolder(gameDir, version), name);
 }
 
 std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) {
@@ -50,8 +49,7 @@ std::vector<std::string> GameFileFolders(int index, const std::string& gameDir) 
   // Outermost first: each folder can only be made once its parent exists.
   for (std::size_t at = stored.find(StoredSeparator); at != std::string_view::npos;
        at = stored.find(StoredSeparator, at + 1))
-    folders.push_back(gameDir + platform::PathSeparator +
-                      WithSystemSeparators(stored.substr(0, at)));
+    folders.push_back(platform::JoinPath(gameDir, WithSystemSeparators(stored.substr(0, at))));
   return folders;
 }
 

@@ -132,12 +132,6 @@ bool HoldsJava(const std::string& javaFolder, LaunchMode mode) {
   return platform::IsFile(ProgramPath(javaFolder, mode));
 }
 
-std::optional<std::string> FindJavaFolder(LaunchMode mode, const platform::JavaPlaces& places) {
-  for (const std::string& folder : platform::JavaFolderCandidates(places))
-    if (HoldsJava(folder, mode)) return folder;
-  return std::nullopt;
-}
-
 void LaunchGame(const std::string& gameDir, const std::string& javaFolder,
                 const std::string& minMemory, const std::string& maxMemory,
                 const std::string& classPath, const std::string& version,

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "launch/LaunchTexts.h"
-#include "platform/JavaRuntimes.h"
 #include "platform/Process.h"
 
 // How the Java command line is spelled on one system. The parameter text keeps the Windows
@@ -92,10 +91,6 @@ std::string_view ProgramName(LaunchMode mode, const CommandStyle& style = Native
 
 // Whether javaFolder holds the program the mode starts.
 bool HoldsJava(const std::string& javaFolder, LaunchMode mode);
-
-// The first folder of places (platform::JavaFolderCandidates) that holds the program the mode
-// starts; nullopt when none does.
-std::optional<std::string> FindJavaFolder(LaunchMode mode, const platform::JavaPlaces& places);
 
 // Starts the Java program of the mode with the parameter text, in gameDir, and returns without
 // waiting for it (platform::StartProgram): a normal start shows no console, a debug start one

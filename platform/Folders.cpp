@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include <filesystem>
+
 #include "platform/FileCalls.h"
 
 // The parts of the folder calls that are the same on every system.
@@ -10,6 +12,32 @@ PathParts SplitPath(std::string_view path) {
   const std::size_t end = path.find_last_of(FolderPartEnds);
   const std::size_t nameStart = end == std::string_view::npos ? 0 : end + 1;
   return {std::string(path.substr(0, nameStart)), std::string(path.substr(nameStart))};
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty() || !IsPathSeparator(path.back())) path += PathSeparator;
+  path += name;
+  return path;
+}
+
+std::string WithoutFinalSeparators(std::string folder) {
+  // Where ":" ends a folder part, the root of a drive keeps its separator.
+  constexpr bool DriveRoots = FolderPartEnds.find(':') != std::string_view::npos;
+  while (folder.size() > 1 && IsPathSeparator(folder.back()) &&
+         !(DriveRoots && folder[folder.size() - 2] == ':'))
+    folder.pop_back();
+  return folder;
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) return {};
+  // UTF-8 on every system: a path made from a narrow string would be read in the ANSI code
+  // page on Windows.
+  const std::u8string text = folder.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 bool RemoveFile(const std::string& path) { return calls::Remove(path) == 0; }

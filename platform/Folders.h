@@ -37,6 +37,18 @@ struct PathParts {
 };
 PathParts SplitPath(std::string_view path);
 
+// name below folder: one separator between them, whether or not folder ends in one. An empty
+// folder gives name below the root, never a path relative to the current folder.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// folder without the separators it ends in, so that one folder is spelled one way. A root
+// keeps its own ("/", and on Windows "C:\").
+std::string WithoutFinalSeparators(std::string folder);
+
+// The launcher's current working folder, in full; empty when the system cannot tell it (it
+// was removed while the launcher ran).
+std::string CurrentFolder();
+
 // True when the path exists and is a folder (a link to a folder counts as a folder).
 bool IsFolder(const std::string& path);
 

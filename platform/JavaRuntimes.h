@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,11 +23,15 @@ struct JavaPlaces {
 // /usr/lib/jvm elsewhere.
 JavaPlaces SystemJavaPlaces();
 
-// The folders of places where a runtime's programs may lie, most wanted first, each once:
-// JAVA_HOME's bin folder, each absolute folder of PATH (a relative one would name another
-// folder for each current folder), then the bin folder of each installation (Windows: in the
-// order the registry lists them; elsewhere by name). Nothing here checks what a folder holds:
-// the caller looks for the program it needs.
-std::vector<std::string> JavaFolderCandidates(const JavaPlaces& places);
+// The homes of the runtimes that the system records at installations (one of
+// JavaPlaces::Installations): on Windows in the order the registry lists them, elsewhere by
+// name.
+std::vector<std::string> InstalledJavaHomes(const std::string& installations);
+
+// The folder of a runtime's programs below its home.
+extern const char* const JavaProgramsFolder;
+
+// Whether path names the same place from every current folder.
+bool IsAbsolutePath(std::string_view path);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Draws the launcher's pictures: the grinning face on the launch button (face.png, and
-// face.bmp for the Windows program; 32 x 32, 24-bit on white, white drawn transparent by the
-// window) and the program icon (icon-16.png, icon-32.png, and both in kestorin.ico for the
-// Windows program; 32-bit with transparency). Run once when the drawing changes:
+// face.ico for the Windows program; 32 x 32, see-through wherever it is white) and the program
+// icon (icon-16.png, icon-32.png, and both in kestorin.ico for the Windows program; 32-bit with
+// transparency). Run once when the drawing changes:
 //   cmake --build build --target kv_draw_icons && ./build/res/kv_draw_icons res
 #include <QByteArray>
 #include <QColor>
@@ -52,25 +52,13 @@ void DrawFace(QPainter& painter) {
   painter.restore();
 }
 
-bool SaveButtonPicture(const QString& folder) {
-  // The button picture keeps the old bitmap style: no smoothing, so every pixel is either
-  // the white background (made transparent by the window) or a solid colour of the face.
-  QImage image(DesignSize, DesignSize, QImage::Format_RGB888);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  DrawFace(painter);
-  painter.end();
-  return image.save(folder + "/face.png") && image.save(folder + "/face.bmp", "BMP");
-}
-
 void PutLittleEndian(QByteArray& bytes, quint32 value, int size) {
   for (int i = 0; i < size; ++i) bytes.append(char((value >> (8 * i)) & 0xFF));
 }
 
 // A Windows icon file holding the pictures, each as a 32-bit bitmap with its alpha (the form
 // every Windows version reads), largest last.
-bool SaveWindowsIcon(const QString& folder, const std::vector<QImage>& pictures) {
+bool SaveWindowsIcon(const QString& path, const std::vector<QImage>& pictures) {
   constexpr int HeaderSize = 6;
   constexpr int EntrySize = 16;
   constexpr int InfoHeaderSize = 40;
@@ -109,8 +97,26 @@ bool SaveWindowsIcon(const QString& folder, const std::vector<QImage>& pictures)
     offset += static_cast<quint32>(images[i].size());
   }
   for (const QByteArray& image : images) file.append(image);
-  QFile out(folder + "/kestorin.ico");
+  QFile out(path);
   return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+bool SaveButtonPicture(const QString& folder) {
+  // The button picture keeps the old bitmap style: no smoothing, so every pixel is either
+  // fully see-through or a solid colour of the face. It is drawn on white, and every white
+  // pixel (the teeth as well as the background) lets the button show through.
+  QImage image(DesignSize, DesignSize, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  DrawFace(painter);
+  painter.end();
+  QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb background = picture.pixel(0, DesignSize - 1);
+  for (int y = 0; y < DesignSize; ++y)
+    for (int x = 0; x < DesignSize; ++x)
+      if (picture.pixel(x, y) == background) picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return picture.save(folder + "/face.png") && SaveWindowsIcon(folder + "/face.ico", {picture});
 }
 
 QImage DrawIcon(int size) {
@@ -128,7 +134,7 @@ bool SaveIcons(const QString& folder) {
   const QImage small = DrawIcon(16);
   const QImage large = DrawIcon(32);
   return small.save(folder + "/icon-16.png") && large.save(folder + "/icon-32.png") &&
-         SaveWindowsIcon(folder, {small, large});
+         SaveWindowsIcon(folder + "/kestorin.ico", {small, large});
 }
 
 }  // namespace

@@ -77,6 +77,47 @@ TEST(FileSystemTest, WriteToABareNameGoesToTheCurrentFolder) {
   EXPECT_EQ(ReadFile(scratch.Root() / "bare.txt"), "here");
 }
 
+TEST(FileSystemTest, PathsJoinWithOneSeparatorAndLoseTheirFinalOnesButARootKeepsIt) {
+  const std::string s(1, platform::PathSeparator);
+  struct Row {
+    std::string Folder;
+    std::string Joined;   // JoinPath(Folder, "name")
+    std::string Trimmed;  // WithoutFinalSeparators(Folder)
+  };
+  std::vector<Row> rows = {
+      {"", s + "name", ""},
+      {s, s + "name", s},
+      {s + "a", s + "a" + s + "name", s + "a"},
+      {s + "a" + s, s + "a" + s + "name", s + "a"},
+      {s + "a" + s + s, s + "a" + s + s + "name", s + "a"},
+      {"a", "a" + s + "name", "a"},
+  };
+#ifdef _WIN32
+  rows.push_back({"C:\\", "C:\\name", "C:\\"});
+  rows.push_back({"C:/a/", "C:/a/name", "C:/a"});
+#else
+  rows.push_back({"a:/", "a:/name", "a:"});  // ":" is a letter like any other here
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Folder);
+    EXPECT_EQ(platform::JoinPath(row.Folder, "name"), row.Joined);
+    EXPECT_EQ(platform::WithoutFinalSeparators(row.Folder), row.Trimmed);
+  }
+}
+
+TEST(FileSystemTest, CurrentFolderIsTheWholePathOfTheWorkingFolder) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.Root() / "Игрок";
+  fs::create_directories(folder);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  const std::string current = platform::CurrentFolder();
+  fs::current_path(before);
+  ASSERT_FALSE(current.empty());
+  EXPECT_TRUE(PathOf(current).is_absolute()) << current;
+  EXPECT_TRUE(fs::equivalent(PathOf(current), folder)) << current;
+}
+
 TEST(FileSystemTest, FailedWriteNamesThePathAndLeavesNothingBehind) {
   ScratchFolder scratch;
   const fs::path folder = scratch.Root() / "files";

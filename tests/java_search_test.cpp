@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launch/JavaSearch.h"
 #include "launch/LaunchCommand.h"
 #include "platform/Folders.h"
 #include "platform/JavaRuntimes.h"
@@ -41,10 +42,9 @@ TEST(JavaSearch, JavaHomeThenTheAbsoluteFoldersOfPathEachOnce) {
   // with a final separator, and JAVA_HOME's own bin folder again.
   places.SearchPath = SearchPath(
       {"relative", a, "", b + platform::PathSeparator, a, home + testsupport::Native("/bin")});
-  EXPECT_EQ(platform::JavaFolderCandidates(places),
-            (Strings{home + testsupport::Native("/bin"), a, b}));
+  EXPECT_EQ(JavaFolderCandidates(places), (Strings{home + testsupport::Native("/bin"), a, b}));
 
-  EXPECT_EQ(platform::JavaFolderCandidates({}), Strings{});
+  EXPECT_EQ(JavaFolderCandidates({}), Strings{});
 }
 
 TEST(JavaSearch, TheFirstFolderThatHoldsTheProgramOfTheMode) {

@@ -219,6 +219,20 @@ TEST_F(WindowTest, ShowsWhatTheFormSets) {
   EXPECT_FALSE(Get<QPushButton>(Button1)->isEnabled());
 }
 
+TEST_F(WindowTest, ACallThatDoesNotFitTheControlIsTheCallersMistake) {
+  // Whether or not the control is made yet (the log and the progress bar lie below the window
+  // until the window grows).
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"a line for a button", [&] { View.AppendLine(Button1, "x"); }},
+      {"a position for the log", [&] { View.SetPosition(Memo1, 1); }},
+      {"items for a field", [&] { View.SetItems(Edit1, {"1.6.2"}, 0); }},
+      {"a caption for a button", [&] { View.SetText(Button2, "x"); }},
+      {"the check of a button", [&] { (void)View.IsChecked(Button1); }},
+  };
+  for (const auto& [what, call] : calls) EXPECT_THROW(call(), std::logic_error) << what;
+  EXPECT_EQ(View.Text(Button2), "Сохранить настройки") << "the caption stays";
+}
+
 TEST_F(WindowTest, ClicksOfTheButtonsReachTheForm) {
   std::vector<ControlId> clicked;
   View.OnClick = [&](ControlId id) { clicked.push_back(id); };

@@ -14,9 +14,8 @@ constexpr const char* GameFolderName = ".minecraft";
 std::string FindGameDir() {
   std::string folder = platform::GetSpecialFolder(platform::SpecialFolder::AppData);
   // An unknown folder leaves "/.minecraft", at the root, never a folder relative to wherever
-  // the launcher was started; the root itself must not double the separator.
-  while (!folder.empty() && folder.back() == platform::PathSeparator) folder.pop_back();
-  return folder + platform::PathSeparator + GameFolderName;
+  // the launcher was started.
+  return platform::JoinPath(platform::WithoutFinalSeparators(folder), GameFolderName);
 }
 
 std::vector<std::string> ListInstalledVersions(const std::string& gameDir) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 #include "app/core/AppTexts.h"
 
@@ -81,17 +82,6 @@ QPixmap ReadPicture(const char* resource) {
   QImageReader reader(QString::fromLatin1(resource), "png");
   reader.setAutoDetectImageFormat(false);
   return QPixmap::fromImage(reader.read());
-}
-
-// The launch button's picture: white is the picture's background and is drawn transparent,
-// as the colour of its lower-left pixel.
-QPixmap LaunchPicture() {
-  QPixmap picture = ReadPicture(":/face.png");
-  const QImage image = picture.toImage();
-  if (image.isNull()) return picture;
-  const QColor background = image.pixelColor(0, image.height() - 1);
-  picture.setMask(picture.createMaskFromColor(background, Qt::MaskInColor));
-  return picture;
 }
 
 QIcon ProgramIcon() {
@@ -200,7 +190,7 @@ void QtFormView::CreateControl(const ControlSpec& entry) {
     }
     case ControlKind::PictureButton: {
       auto* button = new QPushButton(this);
-      button->setIcon(QIcon(LaunchPicture()));
+      button->setIcon(QIcon(ReadPicture(":/face.png")));
       button->setIconSize(QSize(PictureSize, PictureSize));
       ConnectClick(button, entry.Id);
       control = button;
@@ -272,18 +262,17 @@ void QtFormView::SetTabOrder() {
   }
 }
 
-QWidget* QtFormView::Control(ControlId id) {
-  if (!Made(id)) MakeControlsBelowTheWindow();
+QWidget* QtFormView::Control(ControlId id) const {
+  // Making the controls below the window changes what it holds, not what it shows or answers.
+  if (!Made(id)) const_cast<QtFormView*>(this)->MakeControlsBelowTheWindow();
   return Made(id);
 }
 
 // Each control is the widget its kind makes (CreateControl), so the calls below pick their
-// behaviour by the kind in the layout table. What is asked of a control not made yet is what
-// the layout table gives it.
+// behaviour by the kind in the layout table.
 
 std::string QtFormView::Text(ControlId control) const {
-  QWidget* widget = Made(control);
-  if (!widget) return std::string(ControlOf(control).Text);
+  QWidget* widget = Control(control);
   switch (ControlOf(control).Kind) {
     case ControlKind::Label:
       return static_cast<QLabel*>(widget)->text().toStdString();
@@ -300,7 +289,7 @@ std::string QtFormView::Text(ControlId control) const {
     case ControlKind::ProgressBar:
       break;
   }
-  return {};
+  return {};  // a progress bar shows no text
 }
 
 void QtFormView::SetText(ControlId control, const std::string& text) {
@@ -328,12 +317,12 @@ void QtFormView::SetText(ControlId control, const std::string& text) {
     case ControlKind::RadioButton:
     case ControlKind::ProgressBar:
       // Their captions are the layout's.
-      break;
+      throw std::logic_error("SetText does not apply to " + std::string(ControlOf(control).Name));
   }
 }
 
 void QtFormView::SetItems(ControlId control, const std::vector<std::string>& items, int selected) {
-  if (ControlOf(control).Kind != ControlKind::VersionBox) return;
+  ControlOfKind(control, ControlKind::VersionBox, "SetItems");
   auto* box = static_cast<QComboBox*>(Control(control));
   box->clear();
   for (const std::string& item : items) box->addItem(QString::fromStdString(item));
@@ -341,9 +330,8 @@ void QtFormView::SetItems(ControlId control, const std::vector<std::string>& ite
 }
 
 bool QtFormView::IsChecked(ControlId control) const {
-  if (ControlOf(control).Kind != ControlKind::RadioButton) return false;
-  if (!Made(control)) return ControlOf(control).CheckedAtStart;
-  return static_cast<QAbstractButton*>(Made(control))->isChecked();
+  ControlOfKind(control, ControlKind::RadioButton, "IsChecked");
+  return static_cast<QAbstractButton*>(Control(control))->isChecked();
 }
 
 void QtFormView::SetEnabled(ControlId control, bool enabled) {
@@ -355,12 +343,12 @@ void QtFormView::SetVisible(ControlId control, bool visible) {
 }
 
 void QtFormView::AppendLine(ControlId control, const std::string& line) {
-  if (ControlOf(control).Kind != ControlKind::Log) return;
+  ControlOfKind(control, ControlKind::Log, "AppendLine");
   static_cast<QPlainTextEdit*>(Control(control))->appendPlainText(QString::fromStdString(line));
 }
 
 void QtFormView::SetPosition(ControlId control, int position) {
-  if (ControlOf(control).Kind != ControlKind::ProgressBar) return;
+  ControlOfKind(control, ControlKind::ProgressBar, "SetPosition");
   static_cast<QProgressBar*>(Control(control))->setValue(position);
 }
 

@@ -29,8 +29,9 @@ class QtFormView : public QWidget, public FormView {
   std::function<void()> OnClosed;
 
   // The control made for id; its object name is the control's name ("Edit1"). A control below
-  // the compact window is made here, with the others below it, when one is first asked for.
-  QWidget* Control(ControlId id);
+  // the compact window is made here, with the others below it, when one is first asked for,
+  // whether to change it or to read it: every call answers from the widget.
+  QWidget* Control(ControlId id) const;
 
   // FormView
   std::string Text(ControlId control) const override;

@@ -71,60 +71,6 @@ LRESULT CALLBACK WordQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(hook, code, wParam, lParam);
 }
 
-// The launch button's picture as an icon, so the button draws it with its background
-// see-through: every pixel of the colour of the picture's lower-left pixel (white) is masked
-// out.
-HICON TransparentPicture(HINSTANCE instance) {
-  const auto bitmap = static_cast<HBITMAP>(
-      LoadImageW(instance, PictureName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!bitmap) return nullptr;
-  BITMAP info{};
-  GetObjectW(bitmap, sizeof info, &info);
-  const int width = info.bmWidth;
-  const int height = info.bmHeight;
-
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = width;
-  format.bmiHeader.biHeight = -height;  // top row first
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-  std::vector<DWORD> pixels(static_cast<std::size_t>(width) * height);
-  HDC screen = GetDC(nullptr);
-  GetDIBits(screen, bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
-
-  const DWORD background = pixels[static_cast<std::size_t>(height - 1) * width] & 0xFFFFFF;
-  // The mask has rows of whole 16-bit words; a set bit is see-through.
-  const int maskStride = ((width + 15) / 16) * 2;
-  std::vector<BYTE> mask(static_cast<std::size_t>(maskStride) * height, 0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      DWORD& pixel = pixels[static_cast<std::size_t>(y) * width + x];
-      if ((pixel & 0xFFFFFF) == background) {
-        mask[static_cast<std::size_t>(y) * maskStride + x / 8] |= BYTE(0x80 >> (x % 8));
-        pixel = 0;  // black is left alone where the mask lets the background through
-      } else {
-        pixel |= 0xFF000000;
-      }
-    }
-  }
-  HBITMAP color = CreateCompatibleBitmap(screen, width, height);
-  SetDIBits(screen, color, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  HBITMAP maskBitmap = CreateBitmap(width, height, 1, 1, mask.data());
-
-  ICONINFO icon{};
-  icon.fIcon = TRUE;
-  icon.hbmMask = maskBitmap;
-  icon.hbmColor = color;
-  HICON picture = CreateIconIndirect(&icon);
-  DeleteObject(maskBitmap);
-  DeleteObject(color);
-  DeleteObject(bitmap);
-  return picture;
-}
-
 }  // namespace
 
 Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
@@ -156,7 +102,9 @@ Win32FormView::Win32FormView(HINSTANCE instance) : Instance_(instance) {
                               frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (!Window_) throw platform::LauncherError(WindowNotMadeText);
 
-    Picture_ = TransparentPicture(instance);
+    // An icon, so that the button draws it with its background see-through.
+    Picture_ = static_cast<HICON>(
+        LoadImageW(instance, PictureName, IMAGE_ICON, PictureSize, PictureSize, 0));
     for (const ControlSpec& entry : FormControls) CreateControl(entry);
     SetTabOrder();
   } catch (...) {
@@ -417,7 +365,7 @@ void Win32FormView::SetText(ControlId control, const std::string& text) {
 
 void Win32FormView::SetItems(ControlId control, const std::vector<std::string>& items,
                              int selected) {
-  if (ControlOf(control).Kind != ControlKind::VersionBox) return;
+  ControlOfKind(control, ControlKind::VersionBox, "SetItems");
   HWND box = Control(control);
   SendMessageW(box, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items)
@@ -428,6 +376,7 @@ void Win32FormView::SetItems(ControlId control, const std::vector<std::string>& 
 }
 
 bool Win32FormView::IsChecked(ControlId control) const {
+  ControlOfKind(control, ControlKind::RadioButton, "IsChecked");
   return SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -440,7 +389,7 @@ void Win32FormView::SetVisible(ControlId control, bool visible) {
 }
 
 void Win32FormView::AppendLine(ControlId control, const std::string& line) {
-  if (ControlOf(control).Kind != ControlKind::Log) return;
+  ControlOfKind(control, ControlKind::Log, "AppendLine");
   HWND log = Control(control);
   const int end = GetWindowTextLengthW(log);
   const std::wstring added = (end > 0 ? L"\r\n" : L"") + Widen(line);
@@ -449,7 +398,7 @@ void Win32FormView::AppendLine(ControlId control, const std::string& line) {
 }
 
 void Win32FormView::SetPosition(ControlId control, int position) {
-  if (ControlOf(control).Kind != ControlKind::ProgressBar) return;
+  ControlOfKind(control, ControlKind::ProgressBar, "SetPosition");
   SendMessageW(Control(control), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 

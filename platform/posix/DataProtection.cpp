@@ -18,6 +18,7 @@
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemError.h"
+#include "platform/posix/LauncherFolder.h"
 #include "platform/posix/SystemError.h"
 
 // The user's secret key lives in a file only the user can read, in the launcher's data folder;
@@ -28,10 +29,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* LauncherFolderName = "kestorin-launcher";
 constexpr const char* KeyFileName = "session.key";
-constexpr mode_t PrivateFolderMode = 0700;
-constexpr mode_t PrivateFileMode = 0600;
 constexpr std::size_t StagingSuffixBytes = 8;
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
@@ -46,15 +44,14 @@ struct KeyHolder {
   throw platform::LauncherError(ProtectFailedText(what));
 }
 
-std::string LauncherDataFolder() {
-  const std::string data = GetSpecialFolder(SpecialFolder::Data);
-  if (data.empty()) return {};
-  return data + PathSeparator + LauncherFolderName;
-}
+using posix::PrivateFileMode;
+using posix::PrivateFolderMode;
+
+std::string LauncherDataFolder() { return posix::LauncherFolder(SpecialFolder::Data); }
 
 std::string KeyFilePath() {
   const std::string folder = LauncherDataFolder();
-  return folder.empty() ? std::string() : folder + PathSeparator + KeyFileName;
+  return folder.empty() ? std::string() : JoinPath(folder, KeyFileName);
 }
 
 enum class KeyRead { Found, Missing, Damaged };
@@ -98,7 +95,8 @@ void LoadOrCreateKey(Key& key) {
   randombytes_buf(suffix, sizeof suffix);
   char suffixHex[StagingSuffixBytes * 2 + 1];
   sodium_bin2hex(suffixHex, sizeof suffixHex, suffix, sizeof suffix);
-  const std::string staging = folder + PathSeparator + "." + KeyFileName + "." + suffixHex + ".new";
+  const std::string staging =
+      JoinPath(folder, std::string(".") + KeyFileName + "." + suffixHex + ".new");
   WriteFileAtomically(
       staging,
       std::string_view(reinterpret_cast<const char*>(fresh.Bytes.data()), fresh.Bytes.size()),

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/JavaCalls.h"
 #include "platform/Process.h"
 
 namespace platform {
-
-namespace calls {
 
 const char* const JavaProgramsFolder = "bin";
 
@@ -25,8 +22,6 @@ std::vector<std::string> InstalledJavaHomes(const std::string& installations) {
   std::sort(homes.begin(), homes.end());
   return homes;
 }
-
-}  // namespace calls
 
 JavaPlaces SystemJavaPlaces() {
   return {EnvironmentValue("JAVA_HOME"), EnvironmentValue("PATH"), {"/usr/lib/jvm"}};

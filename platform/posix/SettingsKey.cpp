@@ -16,6 +16,7 @@
 #include "platform/PlatformTexts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemError.h"
+#include "platform/posix/LauncherFolder.h"
 #include "platform/posix/SystemError.h"
 
 // The store is one JSON object: value names are its keys, text is a JSON string, protected
@@ -28,25 +29,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* LauncherFolderName = "kestorin-launcher";
 constexpr const char* StoreFileName = "settings.json";
 constexpr const char* KeptAsideSuffix = ".bak";
 constexpr const char* TemporarySuffix = ".new";
 constexpr const char* ProtectedMember = "protected";
-constexpr unsigned PrivateFolderMode = 0700;
-constexpr unsigned PrivateFileMode = 0600;
 // Far above what the launcher writes (seven short values and the file servers' settings), far
 // below what would strain the memory: a larger file is not the launcher's.
 constexpr std::size_t MaxStoreFileSize = 1 << 20;
 constexpr int Base64Variant = sodium_base64_VARIANT_ORIGINAL;
 
-std::string StoreFolder() {
-  const std::string config = GetSpecialFolder(SpecialFolder::Config);
-  if (config.empty()) return {};
-  return config + PathSeparator + LauncherFolderName;
-}
+using posix::LauncherFolderName;
+using posix::PrivateFileMode;
+using posix::PrivateFolderMode;
 
-std::string StorePath(const std::string& folder) { return folder + PathSeparator + StoreFileName; }
+std::string StoreFolder() { return posix::LauncherFolder(SpecialFolder::Config); }
+
+std::string StorePath(const std::string& folder) { return JoinPath(folder, StoreFileName); }
 
 enum class FileState { Missing, Unreadable, NotUnderstood, Loaded };
 
@@ -208,9 +206,9 @@ std::string SetByHandText(const std::string& name, const std::string& example) {
   // Without a configuration folder nothing could be saved either; the usual place still tells
   // the player where to look.
   const std::string folder = StoreFolder();
-  const std::string path =
-      folder.empty() ? std::string("~/.config/") + LauncherFolderName + "/" + StoreFileName
-                     : StorePath(folder);
+  const std::string path = folder.empty()
+                               ? JoinPath(JoinPath("~/.config", LauncherFolderName), StoreFileName)
+                               : StorePath(folder);
   return SetInFileText(path, name, example);
 }
 

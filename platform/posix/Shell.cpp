@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include "platform/Folders.h"
 #include "platform/posix/Spawn.h"
 
 namespace platform {
@@ -11,9 +12,9 @@ constexpr const char* FolderOpener = "xdg-open";
 // folder made absolute; empty when it cannot be, because the current folder is gone.
 std::string AbsoluteFolder(const std::string& folder) {
   if (!folder.empty() && folder.front() == '/') return folder;
-  const std::string current = posix::CurrentFolder();
+  const std::string current = CurrentFolder();
   if (current.empty()) return {};
-  return folder.empty() ? current : current + "/" + folder;
+  return folder.empty() ? current : JoinPath(current, folder);
 }
 
 }  // namespace

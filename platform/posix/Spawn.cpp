@@ -15,6 +15,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Folders.h"
+
 namespace platform::posix {
 
 namespace {
@@ -67,13 +69,6 @@ void ReapWhenItEnds(pid_t child) {
 }
 
 }  // namespace
-
-std::string CurrentFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
-}
 
 void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, ProgramOutput output,

@@ -1,8 +1,8 @@
 #pragma once
 
 // Starting programs with an argument list, for the POSIX sources of the platform layer (and
-// their tests): the Java start, the terminal of a debug start, the folder opener; and the
-// current folder, against which a relative path given to any of them is made absolute.
+// their tests): the Java start, the terminal of a debug start, the folder opener. A relative
+// path given to any of them is made absolute against the current folder (CurrentFolder).
 
 #include <string>
 #include <utility>
@@ -11,10 +11,6 @@
 #include "platform/Process.h"
 
 namespace platform::posix {
-
-// The launcher's current working folder; empty when it has gone away (removed while the
-// launcher ran). A relative path given to a started program is made absolute against it.
-std::string CurrentFolder();
 
 // Where a started program's output goes.
 enum class ProgramOutput {

@@ -15,18 +15,6 @@ namespace {
 // Used when the system does not say how large a user database entry may get.
 constexpr long FallbackPasswdBufferSize = 16384;
 
-// "/home/u/" and "/home/u" name the same folder; callers append their own separator. The root
-// keeps its one separator.
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == PathSeparator) path.pop_back();
-  return path;
-}
-
-std::string Join(const std::string& folder, const char* name) {
-  if (!folder.empty() && folder.back() == PathSeparator) return folder + name;
-  return folder + PathSeparator + name;
-}
-
 std::string HomeFromUserDatabase() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   if (size <= 0) size = FallbackPasswdBufferSize;
@@ -43,17 +31,18 @@ std::string HomeFromUserDatabase() {
 std::string HomeFolder() {
   std::string home = EnvironmentValue("HOME");
   if (home.empty()) home = HomeFromUserDatabase();
-  return WithoutTrailingSeparators(home);
+  // "/home/u/" and "/home/u" name the same folder.
+  return WithoutFinalSeparators(home);
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are to be
 // ignored), else the given place under the home folder.
 std::string XdgFolder(const char* variable, const char* underHome) {
-  const std::string value = WithoutTrailingSeparators(EnvironmentValue(variable));
+  const std::string value = WithoutFinalSeparators(EnvironmentValue(variable));
   if (!value.empty() && value.front() == PathSeparator) return value;
   const std::string home = HomeFolder();
   if (home.empty()) return {};
-  return Join(home, underHome);
+  return JoinPath(home, underHome);
 }
 
 }  // namespace

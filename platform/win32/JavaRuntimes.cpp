@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/Folders.h"
-#include "platform/JavaCalls.h"
 #include "platform/Process.h"
 #include "platform/win32/WideText.h"
 
@@ -78,8 +77,6 @@ class HomeWalk {
 
 }  // namespace
 
-namespace calls {
-
 const char* const JavaProgramsFolder = "bin";
 
 bool IsAbsolutePath(std::string_view path) {
@@ -98,8 +95,6 @@ std::vector<std::string> InstalledJavaHomes(const std::string& installations) {
       walk.Walk(HKEY_LOCAL_MACHINE, software + L"\\" + record.Key, view, record.HomeValue, 0);
   return walk.Homes;
 }
-
-}  // namespace calls
 
 JavaPlaces SystemJavaPlaces() {
   return {EnvironmentValue("JAVA_HOME"), EnvironmentValue("PATH"), {"SOFTWARE"}};

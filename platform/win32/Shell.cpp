@@ -4,8 +4,7 @@
 // After windows.h, which it builds on; WIN32_LEAN_AND_MEAN leaves it out.
 #include <shellapi.h>
 
-#include <cwchar>
-
+#include "platform/Folders.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -15,23 +14,12 @@ namespace {
 // ShellExecute's results above this are successes; the ones below are its old error numbers.
 constexpr INT_PTR LastShellError = 32;
 
-// The current folder's full path; empty when the system cannot tell it.
-std::wstring CurrentFolder() {
-  std::wstring path;
-  for (DWORD size = GetCurrentDirectoryW(0, nullptr); size > path.size();
-       size = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()))
-    path.resize(size);
-  // On success the call gives the length without the closing NUL.
-  path.resize(std::wcslen(path.c_str()));
-  return path;
-}
-
 }  // namespace
 
 bool ShowFolder(const std::string& folder, NativeWindow owner) {
   // The current folder is named in full: an empty file name is the shell's own affair, which
   // not every shell reads as its current folder (Wine's refuses it with error 11).
-  const std::wstring file = folder.empty() ? CurrentFolder() : win32::Widen(folder);
+  const std::wstring file = win32::Widen(folder.empty() ? CurrentFolder() : folder);
   if (file.empty()) return false;
   const HINSTANCE result = ShellExecuteW(static_cast<HWND>(owner), L"open", file.c_str(), nullptr,
                                          nullptr, SW_SHOWNORMAL);

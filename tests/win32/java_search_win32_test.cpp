@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "app/core/GameFolder.h"
+#include "launch/JavaSearch.h"
 #include "launch/LaunchCommand.h"
 #include "platform/JavaRuntimes.h"
 #include "platform/PlatformTexts.h"
@@ -77,7 +78,7 @@ TEST(JavaSearchWindows, TheHomesTheCommonInstallersRecordInBothViews) {
   software.Write("JavaSoft\\Java Update\\Policy", "EnableJavaUpdate", "0", KEY_WOW64_64KEY);
 
   EXPECT_EQ(
-      platform::JavaFolderCandidates({"", "", {software.Path()}}),
+      JavaFolderCandidates({"", "", {software.Path()}}),
       (Strings{"C:\\Program Files\\Java\\jre1.8.0_401\\bin", "C:\\Program Files\\Java\\jdk-17\\bin",
                "C:\\Program Files\\Eclipse Adoptium\\jre-8.0.402.6-hotspot\\bin",
                "C:\\Program Files\\Microsoft\\jdk-21.0.2.13-hotspot\\bin",
@@ -87,7 +88,7 @@ TEST(JavaSearchWindows, TheHomesTheCommonInstallersRecordInBothViews) {
 }
 
 TEST(JavaSearchWindows, PathFoldersMayStandInQuotesAndRelativeOnesAreLeftOut) {
-  EXPECT_EQ(platform::JavaFolderCandidates(
+  EXPECT_EQ(JavaFolderCandidates(
                 {"C:\\jdk\\", "\"C:\\Program Files\\Java\\bin\";bin;C:java;\\java;D:\\j\\", {}}),
             (Strings{"C:\\jdk\\bin", "C:\\Program Files\\Java\\bin", "D:\\j"}));
 }
