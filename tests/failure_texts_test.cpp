@@ -1,8 +1,7 @@
 // What the player reads when a file cannot be written or the game cannot be started: each
-// failure made to happen as it would in a run, and the reason it gives, in the window's
-// language with the system's own words (platform::SystemErrorText), which are what the system
-// says in the user's language; that they follow it is the concern of the system language
-// tests. What a server or a file's check makes the player read is held where those are tested:
+// failure made to happen as it would in a run, and the reason it gives, the launcher's own
+// Russian words for the kind of the system's error, whatever the system's language. What a
+// server or a file's check makes the player read is held where those are tested:
 // tests/http_client_test.cpp and tests/file_check_test.cpp. The words come from the tables of
 // the layers, which tests/texts_test.cpp holds to the letter.
 
@@ -18,29 +17,19 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
-#include "platform/SystemError.h"
 #include "tests/TestSupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <cerrno>
 #endif
 
 using testsupport::ErrorOf;
 
 namespace {
 
-// The system's numbers for a full disk and for a folder that is not there.
-#ifdef _WIN32
-constexpr int DiskFull = ERROR_DISK_FULL;
-constexpr int NoSuchFolder = ERROR_PATH_NOT_FOUND;
-#else
-constexpr int DiskFull = ENOSPC;
-constexpr int NoSuchFolder = ENOENT;
-#endif
+using platform::SystemFault;
 
-std::string SystemText(int error) { return platform::SystemErrorText(error); }
+std::string ReasonOf(SystemFault fault) { return platform::SystemFaultReason(fault); }
 
 struct Failure {
   const char* Name;
@@ -68,7 +57,7 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
          });
        },
        platform::WriteFailedText(gameDir + platform::PathSeparator + "1.6.2.jar",
-                                 SystemText(DiskFull))},
+                                 ReasonOf(SystemFault::NoSpace))},
       {"folder that is not there",
        [&] {
          return ErrorOf([&] {
@@ -77,17 +66,40 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
          });
        },
        platform::WriteFailedText(missingFolder + platform::PathSeparator + "1.6.2.jar",
-                                 SystemText(NoSuchFolder))},
+                                 ReasonOf(SystemFault::NotFound))},
+#ifdef _WIN32
+      // The game holds its files open while it runs, and lets nobody replace them.
+      {"file the game holds",
+       [&] {
+         const std::string path = gameDir + platform::PathSeparator + "held.jar";
+         testsupport::WriteFile(testsupport::PathOf(path), "old");
+         const HANDLE held =
+             CreateFileW(testsupport::PathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         const std::string error = ErrorOf([&] { platform::WriteFileAtomically(path, "new"); });
+         CloseHandle(held);
+         return error;
+       },
+       platform::WriteFailedText(gameDir + platform::PathSeparator + "held.jar",
+                                 ReasonOf(SystemFault::FileBusy))},
+#endif
       {"launch",
        [&] {
          return ErrorOf([&] {
            LaunchGame(gameDir, javaFolder, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal);
          });
        },
-       LaunchFailedText(ProgramPath(javaFolder, LaunchMode::Normal), "", SystemText(NoSuchFolder))},
+       LaunchFailedText(ProgramPath(javaFolder, LaunchMode::Normal), "",
+                        ReasonOf(SystemFault::NotFound))},
   };
-  for (const Failure& failure : failures)
-    EXPECT_EQ(failure.Happen(), failure.Reason) << failure.Name;
+  for (const Failure& failure : failures) {
+    const std::string text = failure.Happen();
+    EXPECT_EQ(text, failure.Reason) << failure.Name;
+    // Paths aside, no word of the system's English.
+    const std::string reason = text.substr(text.rfind(':') + 1);
+    EXPECT_EQ(testsupport::EnglishWordsOf(reason), std::vector<std::string>{})
+        << failure.Name << ": " << text;
+  }
 }
 
 TEST(FailureTexts, CountsOfBytesTakeTheirRussianForm) {

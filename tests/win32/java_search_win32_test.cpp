@@ -10,6 +10,7 @@
 #include "app/core/GameFolder.h"
 #include "launch/JavaSearch.h"
 #include "launch/LaunchCommand.h"
+#include "launch/LaunchTexts.h"
 #include "platform/JavaRuntimes.h"
 #include "platform/PlatformTexts.h"
 #include "tests/FakeFormView.h"
@@ -122,7 +123,7 @@ TEST_F(JavaElsewhereWindows, YesStartsJavawFromTheFolderFoundAndPutsItInTheField
   Form.Click(BitBtn1);
   ASSERT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Boxes[0], (FakeFormView::Box{UseFoundJavaText(Missing, "javaw.exe", Found),
-                                              platform::ErrorCaption, MessageIcon::Warning, true,
+                                              UseFoundJavaCaption, MessageIcon::Warning, true,
                                               /*Question=*/true}));
   EXPECT_EQ(View.Text(Edit2), Found);
   const std::vector<std::string> record =

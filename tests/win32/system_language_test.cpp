@@ -1,6 +1,7 @@
-// The system's own words in the reasons the launcher shows follow the user's display language.
-// The program runs with a Russian locale of its own (tests/CMakeLists.txt): under Wine the
-// display language comes from the Unix locale, and Wine has Russian texts for most errors.
+// The reasons the launcher shows for the system's errors are its own words; only an error of no
+// known kind shows the system's own text, with its number, and that follows the user's display
+// language. The program runs with a Russian locale of its own (tests/CMakeLists.txt): under Wine
+// the display language comes from the Unix locale, and Wine has Russian texts for most errors.
 
 #include <gtest/gtest.h>
 
@@ -30,25 +31,33 @@ std::string EnglishText(DWORD error) {
   return testsupport::win32::Utf8(std::wstring_view(buffer, length));
 }
 
-// True when text begins with a Cyrillic letter (U+0400 to U+04FF: D0 or D1 in UTF-8).
-bool StartsCyrillic(const std::string& text) {
-  return !text.empty() && (static_cast<unsigned char>(text[0]) == 0xD0 ||
-                           static_cast<unsigned char>(text[0]) == 0xD1);
+// True when text begins with a small Cyrillic letter (U+0430 to U+044F and ё: D0 B0 to D1 91 in
+// UTF-8).
+bool StartsSmallCyrillic(const std::string& text) {
+  if (text.size() < 2) return false;
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  return (first == 0xD0 && second >= 0xB0) || (first == 0xD1 && second <= 0x91);
 }
 
 }  // namespace
 
-TEST(SystemLanguage, SystemReasonsReadInTheUsersLanguage) {
+TEST(SystemLanguage, OnlyAnUnknownErrorShowsTheSystemsTextInTheUsersLanguage) {
   ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_RUSSIAN)
       << "the display language is not Russian: under Wine it comes from the Unix locale, "
          "ru_RU.UTF-8, which the build makes into its folder with localedef (tests/CMakeLists.txt)";
 
-  for (const DWORD error : {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_PATH_NOT_FOUND},
-                            DWORD{ERROR_DISK_FULL}, DWORD{WSAECONNREFUSED}}) {
+  // Errors of no kind the launcher knows.
+  for (const DWORD error : {DWORD{ERROR_INVALID_PARAMETER}, DWORD{ERROR_INVALID_NAME}}) {
     const std::string text = platform::SystemErrorText(static_cast<int>(error));
-    EXPECT_TRUE(StartsCyrillic(text)) << error << ": " << text;
-    EXPECT_NE(text, EnglishText(error)) << error;
+    EXPECT_TRUE(StartsSmallCyrillic(text)) << error << ": " << text;
+    EXPECT_TRUE(
+        text.ends_with(" (" + platform::SystemErrorNumberText(static_cast<long>(error)) + ")"))
+        << text;
+    EXPECT_EQ(text.find(EnglishText(error)), std::string::npos) << error;
   }
+  EXPECT_EQ(platform::SystemErrorText(ERROR_DISK_FULL),
+            platform::SystemFaultReason(platform::SystemFault::NoSpace));
 
   // As the player reads them: a server nobody listens at, a folder that is not there.
   std::uint16_t port;
@@ -60,11 +69,11 @@ TEST(SystemLanguage, SystemReasonsReadInTheUsersLanguage) {
     HttpClient client;
     client.Get("http://127.0.0.1:" + std::to_string(port) + "/1.6.2.jar", [](std::string_view) {});
   });
-  EXPECT_EQ(refused, ConnectFailedText("127.0.0.1:" + std::to_string(port),
-                                       platform::SystemErrorText(WSAECONNREFUSED)));
+  EXPECT_EQ(refused, ConnectFailedText("127.0.0.1:" + std::to_string(port), RefusedReason));
 
   testsupport::ScratchFolder scratch;
   const std::string missing = scratch / "missing/1.6.2.jar";
   EXPECT_EQ(testsupport::ErrorOf([&] { platform::WriteFileAtomically(missing, "client"); }),
-            platform::WriteFailedText(missing, platform::SystemErrorText(ERROR_PATH_NOT_FOUND)));
+            platform::WriteFailedText(
+                missing, platform::SystemFaultReason(platform::SystemFault::NotFound)));
 }

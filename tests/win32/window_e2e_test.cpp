@@ -617,7 +617,7 @@ TEST_F(WindowEndToEnd, AJavaInstalledElsewhereIsOfferedAndYesStartsTheGameWithIt
   Launcher launcher(Start);
   ASSERT_NE(launcher.Window, nullptr);
   launcher.Click(BitBtn1);
-  HWND box = launcher.Box(platform::ErrorCaption);
+  HWND box = launcher.Box(UseFoundJavaCaption);
   ASSERT_NE(box, nullptr);
   const std::string found = Utf8((home / "bin").wstring());
   EXPECT_EQ(Launcher::BoxText(box), UseFoundJavaText(defaultJava, "javaw.exe", found));
