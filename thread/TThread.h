@@ -43,7 +43,7 @@ class TThread {
     return worker.release();
   }
 
-  // Applies at once, also while the body runs. Throws std::runtime_error when the system
+  // Applies at once, also while the body runs. Throws platform::LauncherError when the system
   // refuses (where a user may not raise a priority, the worker keeps its level and that is no
   // refusal: see platform::SetThreadPriority). Only for a worker known to be alive.
   void SetPriority(TThreadPriority level);
