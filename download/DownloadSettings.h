@@ -65,7 +65,7 @@ void ApplyCheckSettings(DownloadSettings& settings, const std::optional<std::str
 // the build nor the settings named that file server, so there is nothing to ask.
 bool LacksFileServer(const DownloadSettings& settings);
 
-// A setting's text by its name; nullopt when it is not set. Throws std::runtime_error, whose
+// A setting's text by its name; nullopt when it is not set. Throws platform::LauncherError, whose
 // message is the text to show, for a setting that is there but cannot be read as text.
 using SettingReader = std::function<std::optional<std::string>(const char* name)>;
 

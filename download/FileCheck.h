@@ -50,7 +50,7 @@ constexpr FileChecks PublishedFileChecks() {
 extern const FileChecks GameFileChecks;
 
 // Follows the bytes of one fetched file as they arrive and says, once all are in, whether they
-// are the expected ones. Every refusal is a std::runtime_error whose message, fit to be shown,
+// are the expected ones. Every refusal is a platform::LauncherError whose message, fit to be shown,
 // names what differs.
 class FileVerifier {
  public:

@@ -41,7 +41,7 @@ class HttpClient {
   // Fetches url and hands the body of the success answer to receive, byte for byte, holding
   // no more than one piece of it at a time. A body may have at most maxBodySize bytes: a
   // declared length above it is refused before any of the body is read, and a body without
-  // one is refused as soon as it passes it. Throws std::runtime_error with the reason, fit to
+  // one is refused as soon as it passes it. Throws platform::LauncherError with the reason, fit to
   // be shown (download/DownloadTexts.h): the status the server answered, a connection that
   // timed out, a body cut short or too long, the system's reason.
   void Get(const std::string& url, const BodyReceiver& receive,

@@ -73,7 +73,7 @@ constexpr HttpUrlFault SplitHttpUrl(std::string_view url, HttpUrlParts& parts) {
 }
 
 // Takes url apart for a request, after turning every "\" into "/" (the game files are named with
-// "\"). Throws std::runtime_error, fit to be shown, for anything SplitHttpUrl refuses.
+// "\"). Throws platform::LauncherError, fit to be shown, for anything SplitHttpUrl refuses.
 HttpUrl ParseHttpUrl(std::string url);
 
 // Why a text cannot be the base of the game files' URLs, beyond what SplitHttpUrl refuses.

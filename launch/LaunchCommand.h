@@ -64,7 +64,7 @@ using ReadablePath = std::function<std::string(const std::string& path)>;
 
 // Every archive below the libraries folder, then every archive below the version folder, in the
 // order CollectFiles gives, each in its readable form, joined into the class path text.
-// Throws std::runtime_error with UnreadablePathText for an archive the program cannot read.
+// Throws platform::LauncherError with UnreadablePathText for an archive the program cannot read.
 std::string CollectClassPath(const std::string& gameDir, const std::string& version,
                              const ReadablePath& readable = platform::PathForStartedProgram);
 // Each entry followed by the class path separator, the last one too.
@@ -95,7 +95,7 @@ bool HoldsJava(const std::string& javaFolder, LaunchMode mode);
 // Starts the Java program of the mode with the parameter text, in gameDir, and returns without
 // waiting for it (platform::StartProgram): a normal start shows no console, a debug start one
 // of its own (on Linux a terminal window). The natives folder in the text and the working
-// folder go in their readable form. Throws std::runtime_error with UnreadablePathText where a
+// folder go in their readable form. Throws platform::LauncherError with UnreadablePathText where a
 // folder has none, and "Не удалось запустить <program>:\n<reason>" when the program cannot be
 // started.
 void LaunchGame(const std::string& gameDir, const std::string& javaFolder,

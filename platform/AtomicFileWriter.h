@@ -14,7 +14,7 @@ namespace platform {
 // as they come; Commit flushes the file to disk and renames it over path, so the old file
 // stays whole until the new one is complete and on the disk. A writer destroyed without
 // Commit, or whose Write, Flush or Commit failed, removes its temporary file and leaves path
-// as it was. Every failure is a std::runtime_error carrying the system's reason
+// as it was. Every failure is a platform::LauncherError carrying the system's reason
 // (platform::WriteFailedText), a full disk among them.
 // The temporary file is named ".<name>.<16 hex digits>.tmp" (IsTemporaryFileOf), so a copy
 // left behind by a crash never passes for the file itself (and lists as hidden on POSIX; on

@@ -10,7 +10,7 @@ namespace platform {
 // same user on the same machine can turn the protected bytes back into the original ones, and
 // any change to them is detected. Windows: CryptProtectData / CryptUnprotectData.
 
-// The protected form of plain. Throws std::runtime_error when protection is not available.
+// The protected form of plain. Throws platform::LauncherError when protection is not available.
 // Empty plain: Windows gives a blob like for any other text, since every reader of the key
 // expects a blob in a protected value; POSIX gives empty bytes, since there is nothing to hide
 // and a key file made for nothing would only be one more secret to keep.

@@ -15,7 +15,7 @@ namespace platform {
 class FileLock {
  public:
   // Takes the lock file at path, making it where missing; nullopt when another holds it.
-  // Throws std::runtime_error with the system's reason (platform::WriteFailedText) when the
+  // Throws platform::LauncherError with the system's reason (platform::WriteFailedText) when the
   // file cannot be made or opened.
   static std::optional<FileLock> TryTake(const std::string& path);
   ~FileLock();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading a file: whole, up to a limit, or in pieces at any offset. Others may go on writing or
-// removing the file meanwhile. Every failure is a std::runtime_error with the system's reason
+// removing the file meanwhile. Every failure is a platform::LauncherError with the system's reason
 // (platform::ReadFailedText).
 
 #include <cstddef>

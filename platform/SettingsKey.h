@@ -33,13 +33,13 @@ class SettingsKey {
   virtual ~SettingsKey() = default;
 
   // Opens the key to read it; nullptr when there is none, or it cannot be read (that counts as
-  // nothing saved). Never creates it. Throws std::runtime_error, naming the store, when it
+  // nothing saved). Never creates it. Throws platform::LauncherError, naming the store, when it
   // exists but is not something the launcher can understand.
   static std::unique_ptr<SettingsKey> Open();
 
   // Opens the key to change it, creating the registry key (Windows) or nothing until Commit
   // (POSIX). A store file that cannot be understood is started afresh, and Commit keeps the
-  // old one aside rather than losing it. Throws std::runtime_error when the store cannot be
+  // old one aside rather than losing it. Throws platform::LauncherError when the store cannot be
   // opened or has no place at all.
   static std::unique_ptr<SettingsKey> Create();
 
@@ -49,14 +49,14 @@ class SettingsKey {
   virtual SettingsValue Query(const std::string& name) const = 0;
 
   // Sets a value, replacing one of the same name in place (Windows: REG_SZ with its
-  // terminating NUL, REG_BINARY). Throw std::runtime_error when the store cannot hold that
+  // terminating NUL, REG_BINARY). Throw platform::LauncherError when the store cannot hold that
   // value or the system refuses it.
   virtual void SetText(const std::string& name, std::string_view text) = 0;
   virtual void SetProtected(const std::string& name, std::string_view protectedBytes) = 0;
 
   // POSIX: stores every value at once: afterwards the store holds either all the changes or,
   // on failure, exactly what it held before. Values never set are kept as they were. Throws
-  // std::runtime_error with the system's reason. Windows: nothing is left to do.
+  // platform::LauncherError with the system's reason. Windows: nothing is left to do.
   virtual void Commit() = 0;
 };
 

@@ -15,7 +15,7 @@ using Sha1Digest = std::array<std::uint8_t, 20>;
 // SHA-1 from the system's own library, fed piece by piece: the download hashes each piece of a
 // body as it arrives, so checking a file costs no second pass over it. SHA-1 is what the release
 // publishes for its files; it is used here to recognise them, not to sign anything. Every call
-// throws std::runtime_error when the system's library fails, which only a broken system does.
+// throws platform::LauncherError when the system's library fails, which only a broken system does.
 class Sha1 {
  public:
   Sha1();

@@ -32,6 +32,7 @@
 #include "game/GameFolderLayout.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileLock.h"
+#include "platform/LauncherError.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemError.h"
 #include "tests/PlainUiThread.h"
@@ -748,7 +749,7 @@ TEST_F(Download, AJobMadeWithoutSettingsTakesTheBuildsServersWhateverOtherSettin
 TEST_F(Download, AWakeUpTheSystemRefusesEndsTheRunWithABoxThatSaysSo) {
   std::atomic<int> wakes{0};
   const auto handOff = std::make_shared<HandOff>([&wakes] {
-    if (++wakes > 2) throw std::runtime_error(QueueFullText);
+    if (++wakes > 2) throw platform::LauncherError(QueueFullText);
   });
   InstallHandOff(handOff);
   auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, Job("1.6.2"));

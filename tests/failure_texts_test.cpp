@@ -15,6 +15,7 @@
 
 #include "launch/LaunchCommand.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/FileReader.h"
 #include "platform/Folders.h"
 #include "platform/PlatformTexts.h"
 #include "tests/TestSupport.h"
@@ -30,6 +31,22 @@ namespace {
 using platform::SystemFault;
 
 std::string ReasonOf(SystemFault fault) { return platform::SystemFaultReason(fault); }
+
+#ifdef _WIN32
+// The error of use on file name in folder while another handle holds the file open, sharing it
+// only as share allows.
+std::string HoldingFile(const std::string& folder, const std::string& name, DWORD share,
+                        const std::function<void(const std::string& path)>& use) {
+  const std::string path = folder + platform::PathSeparator + name;
+  testsupport::WriteFile(testsupport::PathOf(path), "old");
+  const HANDLE held = CreateFileW(testsupport::PathOf(path).c_str(), GENERIC_READ, share, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(held, INVALID_HANDLE_VALUE) << path;
+  const std::string error = ErrorOf([&] { use(path); });
+  CloseHandle(held);
+  return error;
+}
+#endif
 
 struct Failure {
   const char* Name;
@@ -68,20 +85,24 @@ TEST(FailureTexts, EveryFailureReadsInRussianWithItsFigures) {
        platform::WriteFailedText(missingFolder + platform::PathSeparator + "1.6.2.jar",
                                  ReasonOf(SystemFault::NotFound))},
 #ifdef _WIN32
-      // The game holds its files open while it runs, and lets nobody replace them.
-      {"file the game holds",
+      // The game holds its files open while it runs. Windows refuses to replace such a file
+      // as access denied, whose reason names the game; reading one held for the holder alone
+      // is a sharing violation, the file busy.
+      {"file the game holds, replaced",
        [&] {
-         const std::string path = gameDir + platform::PathSeparator + "held.jar";
-         testsupport::WriteFile(testsupport::PathOf(path), "old");
-         const HANDLE held =
-             CreateFileW(testsupport::PathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-         const std::string error = ErrorOf([&] { platform::WriteFileAtomically(path, "new"); });
-         CloseHandle(held);
-         return error;
+         return HoldingFile(gameDir, "held.jar", FILE_SHARE_READ, [](const std::string& path) {
+           platform::WriteFileAtomically(path, "new");
+         });
        },
        platform::WriteFailedText(gameDir + platform::PathSeparator + "held.jar",
-                                 ReasonOf(SystemFault::FileBusy))},
+                                 ReasonOf(SystemFault::AccessDenied))},
+      {"file the game holds, read",
+       [&] {
+         return HoldingFile(gameDir, "natives.jar", 0,
+                            [](const std::string& path) { platform::FileReader reader(path); });
+       },
+       platform::ReadFailedText(gameDir + platform::PathSeparator + "natives.jar",
+                                ReasonOf(SystemFault::FileBusy))},
 #endif
       {"launch",
        [&] {

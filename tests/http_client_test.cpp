@@ -212,7 +212,7 @@ TEST(HttpClient, ALookUpThatTakesTooLongEndsAtTheTimeOutOrTheCancel) {
         HttpTimeouts shortConnect;
         shortConnect.Connect = 300ms;
         std::string said = errorOf(shortConnect, {});
-        if (said != ServerNotFoundText(host, TimedOutReason)) return "time-out: " + said;
+        if (said != ServerNotFoundText(host, NameServerSilentReason)) return "time-out: " + said;
         // The cancel alone ends this one: the time-out is far off, and the resolver gives up
         // after 30 s.
         HttpTimeouts longConnect;

@@ -81,7 +81,7 @@ class TThread {
   // Sleeps one millisecond.
   static void Pause();
 
-  // Changes the worker's level at once, also while the body runs. Throws std::runtime_error
+  // Changes the worker's level at once, also while the body runs. Throws platform::LauncherError
   // when the system refuses (where a user may not raise a priority, the worker keeps its level
   // and that is no refusal: see platform::SetThreadPriority). Only for a worker known to be
   // alive.

@@ -33,7 +33,7 @@ struct SettingsFields {
 // The store as read once, at window creation.
 class SavedSettings {
  public:
-  // Reads the store; none saved yet reads as an empty store. Throws std::runtime_error naming
+  // Reads the store; none saved yet reads as an empty store. Throws platform::LauncherError naming
   // the store when it exists but cannot be understood (the next save keeps it aside as
   // settings.json.bak).
   SavedSettings();
@@ -43,7 +43,7 @@ class SavedSettings {
 
   // Loads the saved values into fields in the store's order ("Login", "Java", "RMin", "RMax",
   // "Version", "Server", "Session"), each replacing its value as it is read; a missing value
-  // empties its field. An empty store leaves fields as they are. Throws std::runtime_error,
+  // empties its field. An empty store leaves fields as they are. Throws platform::LauncherError,
   // whose message is the text to show, at a value that is not text ("Invalid data type for
   // 'RMin'"): the values before it are loaded, it and those after it keep what they had. A
   // "Session" that cannot be unprotected (another user's, a lost key, changed data) loads as
@@ -51,7 +51,7 @@ class SavedSettings {
   void Load(SettingsFields& fields) const;
 
   // A value of the store that is not one of the seven (for example "GameFilesBaseUrl"), as it
-  // is; nullopt when absent or empty. Throws std::runtime_error "Invalid data type for
+  // is; nullopt when absent or empty. Throws platform::LauncherError "Invalid data type for
   // '<name>'" when it is not text.
   std::optional<std::string> Extra(const std::string& name) const;
 
@@ -59,7 +59,7 @@ class SavedSettings {
   std::unique_ptr<platform::SettingsKey> Key_;
 };
 
-// Saves the seven values. Throws std::runtime_error "Failed to set data for '<name>'": 'Login'
+// Saves the seven values. Throws platform::LauncherError "Failed to set data for '<name>'": 'Login'
 // when the store cannot be opened or written, 'Session' when the session cannot be protected,
 // the value's own name when the store cannot hold its text. Values of the store that are not
 // among the seven are kept. Where the store can keep them all at once (a file), a failure

@@ -19,7 +19,7 @@ class Win32FormView : public FormView {
   // Posted to the window to wake the UI thread for the workers' steps.
   static constexpr UINT HandOffMessage = WM_APP + 1;
 
-  // Makes the window and its controls, hidden. Throws std::runtime_error, whose message is the
+  // Makes the window and its controls, hidden. Throws platform::LauncherError, whose message is the
   // text to show (WindowNotMadeText, ControlNotMadeText), when the system refuses either; no
   // window is left then.
   explicit Win32FormView(HINSTANCE instance);

@@ -6,12 +6,19 @@
 
 namespace platform {
 
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's winerror.h does not define.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
+}  // namespace
+
 SystemFault ClassifySystemError(int error) {
   switch (static_cast<DWORD>(error)) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return SystemFault::NoSpace;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case DiskQuotaExceeded:
       return SystemFault::QuotaExceeded;
     case ERROR_ACCESS_DENIED:
       return SystemFault::AccessDenied;
