@@ -196,7 +196,7 @@ TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
     CollapseStep(window, collapse.Height());
   }
   EXPECT_EQ(ticks, CollapseTicks);
-  EXPECT_EQ(collapse.Height(), CollapseEndHeight);
+  EXPECT_EQ(collapse.Height(), CompactHeight);
   EXPECT_FALSE(collapse.Next());
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }
