@@ -8,12 +8,12 @@
 // 80-bit extended precision (long double on x86 with g++) and rounded once when stored:
 // the heights of each tick, down to the last pixel, depend on exactly these roundings.
 
+#include "anim/WindowHeights.h"
+
 // Simulated seconds per tick, and the fall's acceleration in pixels per simulated second².
 inline constexpr float TimeStep = 0.01f;
 inline constexpr float Gravity = 100.81f;
 
-inline constexpr float CompactHeight = 406.0f;
-inline constexpr float FloorHeight = 595.0f;
 // The bounce ends once a rise tops out this close to the floor.
 inline constexpr long double RestTolerance = 0.05L;
 // Each rebound's speed is divided by DampingBase^(n / 2), n growing by DampingExponentStep
@@ -22,8 +22,6 @@ inline constexpr long double DampingBase = 2.71828L;
 inline constexpr float DampingExponentStart = 0.2f;
 inline constexpr float DampingExponentStep = 1.0f;
 
-inline constexpr float CollapseStartHeight = 585.0f;
-inline constexpr float CollapseEndHeight = 406.0f;
 inline constexpr float CollapseStepSize = 1.0f;
 
 // A height as the window gets it: the nearest whole pixel, ties to even.

@@ -3,13 +3,13 @@
 #include "anim/Bounce.h"
 
 bool CollapseSequence::Next() {
-  if (Height_ <= CollapseEndHeight) return false;
+  if (Height_ <= CompactHeight) return false;
   // Whole numbers well inside a float's exact range: the subtraction is exact.
   Height_ -= CollapseStepSize;
   return true;
 }
 
 void CollapseStep(AnimatedWindow& window, float collapseHeight) {
-  if (collapseHeight == CollapseEndHeight) window.CollapseEnded();
+  if (collapseHeight == CompactHeight) window.CollapseEnded();
   window.SetOuterHeight(WholePixels(collapseHeight));
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "anim/WindowHeights.h"
+
 // The launcher window's layout as data: every control with its kind, place, size, text and tab
 // position. Each view (Qt, Win32) makes its controls from this one table, so the windows of the
 // two systems cannot drift apart.
@@ -74,7 +76,6 @@ const ControlSpec& ControlOfKind(ControlId control, ControlKind kind, std::strin
 
 inline constexpr std::string_view WindowCaption = "Kestorin Vantrel 4.1";
 inline constexpr int DesignClientWidth = 331;
-inline constexpr int DesignClientHeight = 377;
 // The design's font: Tahoma, 11 pixels high, whose lines are 13 pixels apart.
 inline constexpr std::string_view DesignFontFamily = "Tahoma";
 inline constexpr int DesignFontPixelSize = 11;

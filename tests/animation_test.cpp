@@ -171,8 +171,8 @@ TEST_F(WorkerAnimationTest, FailedBounceStepEndsTheBounceWhereItWasSayingWhyAndS
   // Four heights made it; nothing after the failed one but why, and the bounce's end, which the
   // download button waits for.
   std::vector<std::string> expected = HeightEvents({406, 406, 406, 406});
-  expected.push_back("error: window refused");
-  expected.push_back("log");
+  const std::vector<std::string> end{"error: window refused", "log"};
+  expected.insert(expected.end(), end.begin(), end.end());
   EXPECT_EQ(window.Events, expected);
 }
 
@@ -196,7 +196,7 @@ TEST(CollapseTest, ShrinksPixelByPixelAndEnablesTheButtonInTheLastTickOnly) {
     CollapseStep(window, collapse.Height());
   }
   EXPECT_EQ(ticks, CollapseTicks);
-  EXPECT_EQ(collapse.Height(), CollapseEndHeight);
+  EXPECT_EQ(collapse.Height(), CompactHeight);
   EXPECT_FALSE(collapse.Next());
   EXPECT_EQ(window.Events, ExpectedCollapse());
 }

@@ -24,6 +24,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "anim/WindowHeights.h"
 #include "app/core/AppTexts.h"
 
 // Resources live in a static library; this pulls them into whatever program links the window.
@@ -32,9 +33,6 @@ static void InitLauncherResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
-// Caption and frame: an outer height of 406 gives the designed client height of 377. The
-// window manager owns the real frame on Linux, so outer heights map to client heights this way.
-constexpr int CaptionAndFrameHeight = 29;
 // Pixels a Windows push button keeps clear on each side of its caption, beyond Qt's own.
 constexpr int CaptionMargin = 3;
 
