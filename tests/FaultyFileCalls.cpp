@@ -58,14 +58,13 @@ WriteFaults CurrentFaults() {
   return Faults;
 }
 
-// True when temporary is an atomic file's temporary file for target.
+}  // namespace
+
 bool IsTemporaryFor(const std::string& temporary, const std::string& target) {
   const platform::PathParts file = platform::SplitPath(temporary);
   const platform::PathParts wanted = platform::SplitPath(target);
   return file.Folder == wanted.Folder && platform::IsTemporaryFileOf(file.Name, wanted.Name);
 }
-
-}  // namespace
 
 void SetWriteFaults(const WriteFaults& faults) {
   const std::lock_guard lock(FaultsLock);
@@ -125,16 +124,15 @@ int Flush(Handle file) {
   const testsupport::WriteFaults faults = CurrentFaults();
   if (faults.FlushDelay.count() > 0) std::this_thread::sleep_for(faults.FlushDelay);
   if (faults.FlushFails) return FlushFaultError;
-  if (faults.FlushFailsFor) {
-    std::string path;
-    {
-      const std::lock_guard lock(FaultsLock);
-      if (const auto known = NewFiles.find(file); known != NewFiles.end())
-        path = known->second.Path;
-    }
-    if (!path.empty() && testsupport::IsTemporaryFor(path, *faults.FlushFailsFor))
-      return FlushFaultError;
+  std::string path;
+  {
+    const std::lock_guard lock(FaultsLock);
+    if (const auto known = NewFiles.find(file); known != NewFiles.end()) path = known->second.Path;
   }
+  if (faults.BeforeFlush && !path.empty()) faults.BeforeFlush(path);
+  if (faults.FlushFailsFor && !path.empty() &&
+      testsupport::IsTemporaryFor(path, *faults.FlushFailsFor))
+    return FlushFaultError;
   return systemcalls::Flush(file);
 }
 

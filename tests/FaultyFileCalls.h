@@ -22,11 +22,17 @@ struct WriteFaults {
   // The flush of the atomic file that is to take this path fails, and no other.
   std::optional<std::string> FlushFailsFor = {};
   std::chrono::milliseconds FlushDelay{0};  // every flush takes at least this long
+  // Runs at the start of each flush of a new file, with the file's temporary path: a test holds
+  // one file's flush there until the rest of the run has got where it wants.
+  std::function<void(const std::string& path)> BeforeFlush = {};
   // Runs once a lock file is open and locked, before the lock checks that the file still has
   // its name: what another holder does in between.
   std::function<void(const std::string& path)> AfterLockOpened = {};
 };
 void SetWriteFaults(const WriteFaults& faults);
+
+// True when temporary is the temporary file of an atomic file that is to take target's place.
+bool IsTemporaryFor(const std::string& temporary, const std::string& target);
 
 // Switches the faults on for the scope of a test, and off again.
 class WriteFaultGuard {

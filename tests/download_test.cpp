@@ -869,6 +869,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadDiskTrouble, ::testing::ValuesIn(DiskTr
                            return info.param.Name;
                          });
 
+// The client is still on its way to the disk when the natives' folder is made for the group
+// after it: a client that then cannot be saved takes the new folder with it. Its flush is held
+// until the folder is there, so that the order is certain.
+TEST_F(Download, AFileBeforeTheNativesThatFailsOnceTheirFolderIsMadeTakesTheFolderWithIt) {
+  const std::string client = testsupport::TextOf(Path(ClientIndex));
+  const fs::path natives =
+      testsupport::PathOf(NativesFolder(testsupport::TextOf(GameDir), "1.6.2"));
+  PlaceOldFile(ClientIndex);
+  std::atomic<bool> folderSeen{false};
+  const testsupport::WriteFaultGuard guard(
+      {.FlushFailsFor = client, .BeforeFlush = [&](const std::string& path) {
+         if (testsupport::IsTemporaryFor(path, client))
+           folderSeen = testsupport::WaitUntil([&] { return fs::exists(natives); }, 30s, 1ms);
+       }});
+  Run("1.6.2");
+  ASSERT_TRUE(folderSeen) << "the natives' folder was never made while the client was held";
+  ExpectOldFileKeptAndTakeItAway(ClientIndex);
+  ExpectEndedAt(ClientIndex, platform::WriteFailedText(client, ""), "1.6.2", /*fetched=*/true,
+                /*fetchedAhead=*/true);
+}
+
 namespace {
 
 // A body of entry 3 as a server may frame it, and what the run makes of it: the bytes kept, or
