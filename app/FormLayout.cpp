@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/core/SettingsStore.h"
-#include "download/Manifest.h"
+#include "download/CounterText.h"
 
 using enum ControlId;
 using enum ControlKind;

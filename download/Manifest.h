@@ -197,35 +197,6 @@ inline constexpr const auto& PublishedSums = LinuxPublishedSums;
 #endif
 inline constexpr int GameFilesCount = static_cast<int>(GameFiles.size());
 
-namespace manifest {
-
-// "(0/total)", spelled out when the program is built, with its closing NUL.
-template <std::size_t Total>
-constexpr auto EmptyCounter() {
-  constexpr std::size_t digits = [] {
-    std::size_t count = 1;
-    for (std::size_t rest = Total; rest >= 10; rest /= 10) ++count;
-    return count;
-  }();
-  constexpr std::string_view before = "(0/", after = ")";
-  std::array<char, before.size() + digits + after.size() + 1> text{};
-  std::size_t at = 0;
-  for (char c : before) text[at++] = c;
-  for (std::size_t rest = Total, i = 0; i < digits; ++i, rest /= 10)
-    text[at + digits - 1 - i] = static_cast<char>('0' + rest % 10);
-  at += digits;
-  for (char c : after) text[at++] = c;
-  return text;
-}
-
-inline constexpr auto EmptyCounterChars = EmptyCounter<GameFiles.size()>();
-
-}  // namespace manifest
-
-// The counter's text before the first file: the list's total.
-inline constexpr std::string_view EmptyCounterText(manifest::EmptyCounterChars.data(),
-                                                   manifest::EmptyCounterChars.size() - 1);
-
 // True for an entry taken out of a natives archive rather than fetched.
 constexpr bool IsUnpacked(int index) {
   return GameFiles.at(index).Source == GameFileSource::NativesArchive;

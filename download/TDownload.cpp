@@ -48,15 +48,6 @@ int ProgressPercent(int index) {
   return (2 * index * PercentScale + LastIndex) / (2 * LastIndex);
 }
 
-std::string CounterText(int index) {
-  std::string text = "(";
-  text += std::to_string(index + 1);
-  text += "/";
-  text += std::to_string(GameFilesCount);
-  text += ")";
-  return text;
-}
-
 TDownload::TDownload(DownloadWindow& window, DownloadJob job)
     : Window_(window), Job_(std::move(job)) {}
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "download/CommitQueue.h"
+#include "download/CounterText.h"
 #include "download/DownloadSettings.h"
 #include "download/DownloadTexts.h"
 #include "download/DownloadWindow.h"
@@ -89,6 +90,3 @@ std::string DownloadLockPath(const std::string& gameDir);
 // nearest whole number, halves up, so the first file leaves it at 0 and the last brings it to
 // 100.
 int ProgressPercent(int index);
-
-// The counter after entry index: "(index + 1/total)", the total of this system's list.
-std::string CounterText(int index);

@@ -198,19 +198,6 @@ TEST(Manifest, ListsTheFoldersOfAnEntryOutermostFirstWithoutTheGameFolder) {
   EXPECT_TRUE(GameFileFolders(GameFilesCount - 1, dir).empty());
 }
 
-TEST(Manifest, TheCounterBeforeTheFirstFileShowsTheListsTotal) {
-  EXPECT_EQ(std::string_view(manifest::EmptyCounter<28>().data()), "(0/28)");
-  EXPECT_EQ(std::string_view(manifest::EmptyCounter<25>().data()), "(0/25)");
-  EXPECT_EQ(std::string_view(manifest::EmptyCounter<9>().data()), "(0/9)");
-  EXPECT_EQ(std::string_view(manifest::EmptyCounter<100>().data()), "(0/100)");
-  EXPECT_EQ(EmptyCounterText, "(0/" + std::to_string(GameFiles.size()) + ")");
-#ifdef _WIN32
-  EXPECT_EQ(EmptyCounterText, "(0/28)");
-#else
-  EXPECT_EQ(EmptyCounterText, "(0/25)");
-#endif
-}
-
 TEST(Manifest, TheBuildsBaseUrlsAreValid) {
   // Whatever server the build was made for, or none (a placeholder).
   for (const std::string_view url : {GameFilesBaseUrl, NativesBaseUrl})

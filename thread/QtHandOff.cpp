@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "thread/HandOff.h"
-#include "thread/TThread.h"
 
 namespace {
 
@@ -51,9 +50,4 @@ void CloseHandOff() {
     handOff->Close();
   }
   delete Receiver;
-}
-
-bool ShutDownHandOff(std::chrono::milliseconds limit) {
-  CloseHandOff();
-  return TThread::WaitForAll(limit);
 }

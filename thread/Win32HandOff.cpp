@@ -7,7 +7,6 @@
 
 #include "platform/LauncherError.h"
 #include "thread/HandOff.h"
-#include "thread/TThread.h"
 #include "thread/ThreadTexts.h"
 
 void InstallUiHandOff(void* window, unsigned message) {
@@ -27,9 +26,4 @@ bool RunPendingSteps() {
 
 void CloseHandOff() {
   if (const auto handOff = InstalledHandOff()) handOff->Close();
-}
-
-bool ShutDownHandOff(std::chrono::milliseconds limit) {
-  CloseHandOff();
-  return TThread::WaitForAll(limit);
 }

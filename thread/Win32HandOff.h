@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include "thread/UiHandOff.h"
 
 // Connects the worker hand-off (thread/HandOff.h) to the Win32 message loop of the calling
 // thread, which becomes the UI thread. A wake-up posts message to window; the window's
@@ -11,13 +11,3 @@ void InstallUiHandOff(void* window, unsigned message);
 
 // UI thread only: runs the steps requested so far; true when it ran any.
 bool RunPendingSteps();
-
-// Called on the UI thread as the window goes: every pending and later hand-off raises an error
-// in its worker (ending it), so that no worker touches the window from then on.
-void CloseHandOff();
-
-// Called on the UI thread when the window has closed: closes the hand-off (CloseHandOff), then
-// waits up to limit for the workers to end.
-// True when none is left; otherwise the caller should end the process without running the
-// destructors of anything a worker might still touch.
-bool ShutDownHandOff(std::chrono::milliseconds limit);

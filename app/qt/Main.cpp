@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/FormRun.h"
 #include "app/TForm1.h"
 #include "app/qt/QtFormView.h"
 #include "platform/Process.h"
@@ -10,8 +10,6 @@
 
 namespace {
 
-// Workers still inside a hand-off get this long to notice that the window is gone.
-constexpr std::chrono::seconds WorkerShutDownLimit{3};
 constexpr int NoDisplayStatus = 1;
 
 bool HasDisplay() {
@@ -61,22 +59,16 @@ int main(int argc, char** argv) {
   // The window is the program's only top-level window, so it owns the taskbar entry. Both
   // live until the end: a worker still running at exit may hold on to them.
   auto* view = new QtFormView;
-  Form1 = new TForm1(*view);
-  view->OnClick = [](ControlId control) { Form1->Click(control); };
-  // Once the window is going, no worker may touch it: their hand-offs end them instead.
-  view->OnClosed = [] { CloseHandOff(); };
-  // Errors of window creation are reported before the window shows; it shows all the same.
-  Form1->RunHandler([] { Form1->FormCreate(); });
-  view->show();
-  const int status = application.exec();
-
-  if (!ShutDownHandOff(WorkerShutDownLimit)) {
-    // A worker is still running and may hold on to the window: end without tearing it down.
+  auto* form = new TForm1(*view);
+  const FormRunEnd end = RunForm(*view, *form, [view] {
+    view->show();
+    return QApplication::exec();
+  });
+  if (!end.WorkersEnded) {
     std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(end.Status);
   }
-  delete Form1;
-  Form1 = nullptr;
+  delete form;
   delete view;
-  return status;
+  return end.Status;
 }

@@ -1,9 +1,9 @@
 #include "app/win32/Program.h"
 
-#include <chrono>
 #include <exception>
 #include <optional>
 
+#include "app/FormRun.h"
 #include "app/TForm1.h"
 #include "app/core/ErrorText.h"
 #include "app/win32/Win32FormView.h"
@@ -13,9 +13,6 @@
 #include "thread/Win32HandOff.h"
 
 namespace {
-
-// Workers still inside a hand-off get this long to notice that the window is gone.
-constexpr std::chrono::seconds WorkerShutDownLimit{3};
 
 int RunMessageLoop(Win32FormView& view) {
   MSG message{};
@@ -50,22 +47,12 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     return ReportWindowNotMade(error);
   }
   TForm1 form(*view);
-  Form1 = &form;
-  view->OnClick = [&form](ControlId control) { form.Click(control); };
   view->OnHandOff = [] { RunPendingSteps(); };
-  // Once the window is going, no worker may touch it: their hand-offs end them instead.
-  view->OnClosed = [] { CloseHandOff(); };
   InstallUiHandOff(view->Handle(), Win32FormView::HandOffMessage);
-
-  // Errors of window creation are reported before the window shows; it shows all the same.
-  form.RunHandler([&form] { form.FormCreate(); });
-  view->Show(showCommand);
-  const int status = RunMessageLoop(*view);
-
-  if (!ShutDownHandOff(WorkerShutDownLimit)) {
-    // A worker is still running and may hold on to the window: end without tearing it down.
-    ExitProcess(static_cast<UINT>(status));
-  }
-  Form1 = nullptr;
-  return status;
+  const FormRunEnd end = RunForm(*view, form, [&view, showCommand] {
+    view->Show(showCommand);
+    return RunMessageLoop(*view);
+  });
+  if (!end.WorkersEnded) ExitProcess(static_cast<UINT>(end.Status));
+  return end.Status;
 }
