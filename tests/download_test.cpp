@@ -669,6 +669,11 @@ TEST_F(Download, ALockFileThatCannotBeMadeEndsTheRunWithTheSystemsReasonBeforeAn
 class DownloadShortOfFiles : public Download, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DownloadShortOfFiles, EndsTheRunWithItsReasonAndTheNextRunCompletes) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers test whether memory can be read through a pipe of their own: with no
+  // descriptor left they take sound objects for broken ones. The plain build runs this test.
+  GTEST_SKIP() << "the sanitizers' own checks need file descriptors";
+#endif
   Timeouts = {.Connect = 2s, .Receive = 2s};
   {
     const testsupport::posix::OpenFileLimit limit(static_cast<rlim_t>(GetParam()));
