@@ -10,13 +10,13 @@
 
 #include "launch/LaunchCommand.h"
 #include "platform/Process.h"
+#include "platform/SystemError.h"
 #include "tests/TestSupport.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {
 
 using namespace testsupport;
-using testsupport::win32::SystemText;
 
 TEST(ProgramStartFailureTest, AWorkingFolderThatIsNotThereIsNamedWithTheSystemsReason) {
   ScratchFolder scratch;
@@ -37,12 +37,13 @@ TEST(ProgramStartFailureTest, AWorkingFolderThatIsNotThereIsNamedWithTheSystemsR
     EXPECT_EQ(error.ErrorCode(), ERROR_DIRECTORY);
     EXPECT_EQ(error.WorkingFolder(), gameDir);
     EXPECT_EQ(error.Program(), program);
-    EXPECT_EQ(std::string(error.what()), gameDir + ": " + SystemText(ERROR_DIRECTORY));
+    EXPECT_EQ(std::string(error.what()),
+              gameDir + ": " + platform::SystemErrorText(ERROR_DIRECTORY));
   }
   EXPECT_EQ(ErrorOf([&] {
               LaunchGame(gameDir, javaFolder, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal);
             }),
-            LaunchFailedText(program, gameDir, SystemText(ERROR_DIRECTORY)));
+            LaunchFailedText(program, gameDir, platform::SystemErrorText(ERROR_DIRECTORY)));
   // The stand-in never ran: it would have made the folder's record.
   EXPECT_FALSE(fs::exists(PathOf(gameDir)));
 }

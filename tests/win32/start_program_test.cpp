@@ -8,13 +8,13 @@
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "platform/SystemError.h"
 #include "tests/TestSupport.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {
 
 using namespace testsupport;
-using testsupport::win32::SystemText;
 
 class StartTest : public ::testing::Test {
  protected:
@@ -118,7 +118,9 @@ TEST_F(StartTest, ProgramThatCannotStartIsNamedWithTheSystemsReason) {
       LaunchGame(GameDir, row.JavaFolder, "1024", "1024", "", "1.6.2", "", LaunchMode::Normal);
       ADD_FAILURE() << "started";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), LaunchFailedText(program, "", SystemText(row.Error)));
+      EXPECT_EQ(
+          std::string(error.what()),
+          LaunchFailedText(program, "", platform::SystemErrorText(static_cast<int>(row.Error))));
     }
     try {
       platform::StartProgram(program, "", GameDir, platform::ProgramWindow::Hidden);
