@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "anim/Collapse.h"
+#include "platform/LauncherError.h"
 #include "platform/Pauses.h"
 #include "thread/HandOff.h"
 
@@ -15,7 +16,7 @@ void CollapseThread::Execute() {
     // The window is gone: there is nobody left to tell.
   } catch (const std::exception& error) {
     // The window still learns that the collapse is over: its download button waits for that.
-    const std::runtime_error reason(error.what());
+    const platform::LauncherError reason(platform::FailureText(error));
     SynchronizeLast([this, &reason] {
       Window_.ReportError(reason);
       Window_.CollapseEnded();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "anim/Bounce.h"
+#include "platform/LauncherError.h"
 #include "platform/Pauses.h"
 #include "thread/HandOff.h"
 
@@ -16,7 +17,7 @@ void TFormThread::Execute() {
     // The window is gone: there is nobody left to tell.
   } catch (const std::exception& error) {
     // The window still learns that the bounce is over: its download button waits for that.
-    const std::runtime_error reason(error.what());
+    const platform::LauncherError reason(platform::FailureText(error));
     SynchronizeLast([this, &reason] {
       Window_.ReportError(reason);
       ShowLog();

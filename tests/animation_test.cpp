@@ -17,6 +17,7 @@
 #include "anim/Collapse.h"
 #include "anim/CollapseThread.h"
 #include "anim/TFormThread.h"
+#include "platform/LauncherError.h"
 #include "thread/HandOff.h"
 #include "thread/TThread.h"
 
@@ -100,7 +101,7 @@ class FakeWindow : public AnimatedWindow {
  public:
   void SetOuterHeight(int height) override {
     if (FailAtHeight == static_cast<int>(Events.size()) + 1) {
-      throw std::runtime_error("window refused");
+      throw platform::LauncherError("window refused");
     }
     Events.push_back("H" + std::to_string(height));
   }
