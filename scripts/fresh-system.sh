@@ -195,6 +195,10 @@ fresh_base() {
     printf 'Acquire::http::Proxy "%s";\n' "$fresh_proxy" >"$base/etc/apt/apt.conf.d/01proxy"
   fi
   cp /etc/resolv.conf "$base/etc/resolv.conf"
+  # An installed Debian 12 names the machine's own addresses in /etc/hosts (its installer writes
+  # the file); debootstrap leaves it out, and without it "localhost" resolves to nothing.
+  printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+    >"$base/etc/hosts"
 }
 
 fresh_system() {
