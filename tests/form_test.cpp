@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #ifdef __GLIBC__
+#include <dlfcn.h>
 #include <pthread.h>
 #endif
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -540,6 +543,74 @@ class NoNewThreads {
  private:
   pthread_attr_t Saved_{};
 };
+
+// Thread starts asked for by one thread, from the moment it arms them: the first Passes go
+// through, the next is refused as the system refuses one it has no room for. Threads started
+// elsewhere, by the workers themselves, are not counted.
+struct RefusedThreadStart {
+  std::atomic<bool> Armed{false};
+  pthread_t Asker{};
+  int Passes = 0;
+};
+RefusedThreadStart ThreadStarts;
+
+class RefuseThreadStart {
+ public:
+  explicit RefuseThreadStart(int passes) {
+    ThreadStarts.Asker = pthread_self();
+    ThreadStarts.Passes = passes;
+    ThreadStarts.Armed.store(true);
+  }
+  ~RefuseThreadStart() { ThreadStarts.Armed.store(false); }
+  RefuseThreadStart(const RefuseThreadStart&) = delete;
+  RefuseThreadStart& operator=(const RefuseThreadStart&) = delete;
+};
+
+}  // namespace
+
+// Takes the place of the C library's for the whole test program (std::thread asks for it by
+// name), and hands every start it does not refuse on to the next definition.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                              void* (*routine)(void*), void* argument) noexcept {
+  using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+  if (ThreadStarts.Armed.load() && pthread_equal(ThreadStarts.Asker, pthread_self()) &&
+      ThreadStarts.Passes-- == 0) {
+    ThreadStarts.Armed.store(false);
+    return EAGAIN;
+  }
+  return next(thread, attributes, routine, argument);
+}
+
+namespace {
+
+// A bounce worker that cannot be made after the download's has started: the error report says
+// why, the download runs to its end, and then the button comes back.
+TEST(FormDownloadTest, ABounceWorkerThatCannotBeMadeIsReportedAndTheButtonComesBackAfterTheRun) {
+  testsupport::ScratchFolder scratch;
+  GameDir = FindGameDir();
+  TimedView view;
+  TForm1 form(view);
+  // Nothing listens there: the run fails at its first connect.
+  form.Downloads.GameFilesBaseUrl = "http://127.0.0.1:9/Minecraft.Download/";
+  form.Downloads.NativesBaseUrl = "http://127.0.0.1:9/Snapshots/natives/";
+  view.SetText(ComboBox1, "1.6.2");
+  {
+    PlainUiThread ui;
+    {
+      const RefuseThreadStart secondRefused(/*passes=*/1);
+      form.Click(Button1);
+    }
+    ASSERT_TRUE(ui.RunUntil(NoWorkerRunning, 60s)) << "the workers did not end";
+    ASSERT_TRUE(ui.RunUntil([&view] { return view.IsEnabled(Button1); }, 60s))
+        << "the button did not come back";
+  }
+  ASSERT_FALSE(view.Boxes.empty());
+  EXPECT_EQ(view.Boxes[0].Caption, form.Title);
+  EXPECT_EQ(view.Boxes[0].Icon, MessageIcon::Error);
+  EXPECT_TRUE(view.Heights.empty()) << "no bounce ran, so nothing moved";
+  GameDir.clear();
+}
 
 // A worker that cannot be made, the download's at the click or the collapse's at the run's end:
 // the error report says why, and the button comes back at once.
