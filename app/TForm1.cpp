@@ -1,7 +1,10 @@
 #include "app/TForm1.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
+#include <utility>
 #include <vector>
 
 #include "anim/CollapseThread.h"
@@ -9,6 +12,7 @@
 #include "app/core/AppTexts.h"
 #include "app/core/ErrorText.h"
 #include "app/core/GameFolder.h"
+#include "app/core/LaunchJavaPlaces.h"
 #include "app/core/SettingsStore.h"
 #include "download/DownloadSettings.h"
 #include "download/TDownload.h"
@@ -19,6 +23,7 @@
 #include "platform/Process.h"
 #include "platform/SettingsKey.h"
 #include "platform/Shell.h"
+#include "thread/HandOff.h"
 #include "thread/TThread.h"
 
 TForm1* Form1 = nullptr;
@@ -26,6 +31,15 @@ TForm1* Form1 = nullptr;
 namespace {
 
 using enum ControlId;
+
+// Stops once the window is going: its hand-off is closed then. With none, no step of a worker
+// could reach the window at all.
+std::stop_token WindowClosing() {
+  if (const std::shared_ptr<HandOff> handOff = InstalledHandOff()) return handOff->ClosedToken();
+  std::stop_source gone;
+  gone.request_stop();
+  return gone.get_token();
+}
 
 }  // namespace
 
@@ -136,9 +150,13 @@ void TForm1::Button1Click() {
   // download's settings, which nothing changes after window creation.
   DownloadRunning_ = true;
   try {
-    TThread::Create<TDownload>(
-        /*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
-        DownloadJob{GameDir, version, Downloads, HttpTimeouts{}});
+    DownloadJob job;
+    job.GameDir = GameDir;
+    job.Version = version;
+    job.Settings = Downloads;
+    job.WindowClosed = WindowClosing();
+    TThread::Create<TDownload>(/*freeOnTerminate=*/true, TThreadPriority::Lower, *this,
+                               std::move(job));
   } catch (...) {
     // Nothing runs, so nothing would ever give the button back.
     DownloadRunning_ = false;
@@ -202,8 +220,7 @@ std::optional<std::string> TForm1::ChooseJavaFolder(const std::string& javaFolde
   if (HoldsJava(javaFolder, mode)) return javaFolder;
   // Only now, for a player whose Java lies elsewhere, is the computer searched.
   const std::string program(ProgramName(mode));
-  const std::optional<std::string> found =
-      FindJavaFolder(mode, JavaPlaces ? *JavaPlaces : platform::SystemJavaPlaces());
+  const std::optional<std::string> found = FindJavaFolder(mode, LaunchJavaPlaces());
   if (!found) {
     ShowMessage(NoJavaText(javaFolder, program), platform::ErrorCaption, MessageIcon::Error);
     return std::nullopt;

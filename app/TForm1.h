@@ -9,7 +9,6 @@
 #include "app/FormView.h"
 #include "download/DownloadSettings.h"
 #include "download/DownloadWindow.h"
-#include "platform/JavaRuntimes.h"
 
 class SavedSettings;
 struct SettingsFields;
@@ -43,10 +42,6 @@ class TForm1 : public DownloadWindow, public AnimatedWindow {
   // What each download takes from the settings: the file servers and the checks of their files.
   // The build's, until FormCreate has read the settings; each click hands a copy to its run.
   DownloadSettings Downloads;
-
-  // Where the launch looks for Java when the Java folder holds none: this computer's places
-  // (platform::SystemJavaPlaces), read at that click, unless set here.
-  std::optional<platform::JavaPlaces> JavaPlaces;
 
   // Window creation: loads the settings into the fields, finds the game folder and lists the
   // installed versions, selecting the saved one. Runs before the window is shown.

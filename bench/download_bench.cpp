@@ -102,13 +102,12 @@ double RunWorker(const fs::path& gameDir, const Servers& servers) {
   fs::create_directories(gameDir);
   PlainUiThread ui;
   QuietWindow window;
+  DownloadJob job;
+  job.GameDir = gameDir.string();
+  job.Version = "1.6.2";
+  job.Settings = DownloadSettings{servers.GameFiles, servers.Natives, servers.Checks};
   const auto start = Clock::now();
-  auto* worker = TThread::Create<TDownload>(
-      false, TThreadPriority::Lower, window,
-      DownloadJob{gameDir.string(),
-                  "1.6.2",
-                  DownloadSettings{servers.GameFiles, servers.Natives, servers.Checks},
-                  {}});
+  auto* worker = TThread::Create<TDownload>(false, TThreadPriority::Lower, window, std::move(job));
   while (TThread::RunningCount() > 0) ui.RunPendingOrWait(std::chrono::milliseconds(10));
   worker->WaitFor();
   delete worker;

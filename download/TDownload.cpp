@@ -15,19 +15,11 @@
 #include "download/NetworkError.h"
 #include "platform/Folders.h"
 #include "platform/LauncherError.h"
-#include "thread/HandOff.h"
 
 namespace {
 
 constexpr int LastIndex = GameFilesCount - 1;
 constexpr int PercentScale = 100;
-
-// True once the window is gone: the run then stops at the next chance instead of fetching or
-// writing on for a program that is ending.
-bool WindowGone() {
-  const std::shared_ptr<HandOff> handOff = InstalledHandOff();
-  return !handOff || handOff->IsClosed();
-}
 
 // Why the run broke off, in the player's words: a network or Asio error by its code, anything
 // else as platform::FailureText words it.
@@ -40,7 +32,7 @@ std::string ReasonOf(const std::exception& error) {
 }  // namespace
 
 std::string DownloadLockPath(const std::string& gameDir) {
-  return gameDir + platform::PathSeparator + DownloadLockName;
+  return platform::JoinPath(gameDir, DownloadLockName);
 }
 
 int ProgressPercent(int index) {
@@ -101,7 +93,7 @@ std::optional<std::string> TDownload::HoldGameFolder(std::optional<platform::Fil
 RunFailure TDownload::FetchAll() {
   // The client and its connections live for the fetching only: they are released before the
   // run's last box, which may stay open for as long as the user likes.
-  HttpClient client(Job_.Timeouts, WindowGone);
+  HttpClient client(Job_.Timeouts, [this] { return WindowGone(); });
   Percent = 0;
   // Each file is flushed and put in place on the queue's thread while the next one is fetched;
   // its progress step follows once it lies in place under its name.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "download/CommitQueue.h"
@@ -25,6 +26,9 @@ struct DownloadJob {
   HttpTimeouts Timeouts;
   // The most a body may have where its check does not know the file's size.
   std::uint64_t UnsizedBodyLimit = MaxBodySize;
+  // Stops once the window is gone: the run then stops at the next chance instead of fetching
+  // or writing on for a program that is ending, and tells the window nothing more.
+  std::stop_token WindowClosed;
 };
 
 // The download worker: fetches the game files in manifest order (unpacking the native libraries
@@ -72,6 +76,8 @@ class TDownload : public TThread {
   platform::AtomicFileWriter Unpack(int index);
   // Reports entry index in the window once it is in place; runs on the commit queue's thread.
   void ReportSaved(int index);
+
+  bool WindowGone() const { return Job_.WindowClosed.stop_requested(); }
 
   // A step that runs on the UI thread.
   void UpdateProgress();

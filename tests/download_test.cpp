@@ -170,10 +170,13 @@ class Download : public ::testing::Test {
   }
 
   DownloadJob Job(const std::string& version) {
-    return {testsupport::TextOf(GameDir), version,
-            DownloadSettings{Files.Url("/Minecraft.Download/"), Natives.Url("/Snapshots/natives/"),
-                             Checks},
-            Timeouts};
+    DownloadJob job;
+    job.GameDir = testsupport::TextOf(GameDir);
+    job.Version = version;
+    job.Settings = DownloadSettings{Files.Url("/Minecraft.Download/"),
+                                    Natives.Url("/Snapshots/natives/"), Checks};
+    job.Timeouts = Timeouts;
+    return job;
   }
 
   // A job whose settings name no checks of their own, as the window makes it with nothing in
@@ -196,6 +199,7 @@ class Download : public ::testing::Test {
 
   void Run(DownloadJob job, int closeAfterLines = 0) {
     PlainUiThread ui;
+    job.WindowClosed = ui.Get().ClosedToken();
     auto* worker =
         TThread::Create<TDownload>(false, TThreadPriority::Lower, Window, std::move(job));
     const auto closeDeadline = std::chrono::steady_clock::now() + 30s;

@@ -94,6 +94,7 @@ bool HandOff::RunPending() {
 void HandOff::Close() {
   std::lock_guard lock(Lock_);
   Closed_ = true;
+  Closing_.request_stop();
   for (const auto& request : Pending_) {
     request->Error = std::make_exception_ptr(HandOffClosed());
     request->Done = true;

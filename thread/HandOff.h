@@ -8,8 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-
+#include <stop_token>
 #include <thread>
+
 #include "platform/LauncherError.h"
 
 // Raised in a worker that hands a step off after the hand-off was closed (the window is
@@ -55,6 +56,8 @@ class HandOff {
   void Close();
 
   bool IsClosed() const;
+  // Stops once the hand-off is closed: what a worker reads to learn that the window is gone.
+  std::stop_token ClosedToken() const { return Closing_.get_token(); }
   bool IsUiThread() const;
   // Requests waiting for the UI thread.
   std::size_t PendingCount() const;
@@ -69,6 +72,7 @@ class HandOff {
   std::deque<std::shared_ptr<Request>> Pending_;
   std::uint64_t RequestCount_ = 0;
   bool Closed_ = false;
+  std::stop_source Closing_;
 };
 
 // The process's hand-off, used by TThread::Synchronize. Null until one is installed; a worker

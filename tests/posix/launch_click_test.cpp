@@ -13,6 +13,7 @@
 #include "platform/JavaRuntimes.h"
 #include "platform/PlatformTexts.h"
 #include "tests/FakeFormView.h"
+#include "tests/TestJavaPlaces.h"
 #include "tests/posix/LaunchTestSupport.h"
 
 namespace {
@@ -69,10 +70,13 @@ class LaunchClickTest : public ::testing::Test {
     View.SetText(Edit4, "1024");
     View.SetText(ComboBox1, "1.6.2");
     // Nothing of this computer's own: the tests say where Java lies.
-    Form.JavaPlaces = platform::JavaPlaces{};
+    testsupport::SetLaunchJavaPlaces(platform::JavaPlaces{});
   }
 
-  void TearDown() override { GameDir.clear(); }
+  void TearDown() override {
+    testsupport::SetLaunchJavaPlaces(std::nullopt);
+    GameDir.clear();
+  }
 
   // The working folder and the arguments of the next start of the stand-in.
   Strings NextStart() {
@@ -170,7 +174,7 @@ class JavaElsewhereTest : public LaunchClickTest {
   void SetUp() override {
     LaunchClickTest::SetUp();
     View.SetText(Edit2, Missing);
-    Form.JavaPlaces = platform::JavaPlaces{"", "", {Installations}};
+    testsupport::SetLaunchJavaPlaces(platform::JavaPlaces{"", "", {Installations}});
     WriteStandIn(Installed + "/java", Record);
     // Homes without java, and a file that is no home, come before it by name.
     fs::create_directories(Installations + "/default-java/bin");
@@ -227,7 +231,7 @@ TEST_F(JavaElsewhereTest, WithNoPlacesGivenTheJavaOfJavaHomeIsOffered) {
   const std::string home = Scratch / "java-home";
   WriteStandIn(home + "/bin/java", Record);
   const EnvironmentGuard javaHome("JAVA_HOME", home.c_str());
-  Form.JavaPlaces.reset();
+  testsupport::SetLaunchJavaPlaces(std::nullopt);
   Form.Click(BitBtn1);
   EXPECT_EQ(Boxes, (std::vector<Box>{{UseFoundJavaText(Missing, "java", home + "/bin"),
                                       UseFoundJavaCaption, MessageIcon::Warning}}));

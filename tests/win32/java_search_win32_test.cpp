@@ -14,6 +14,7 @@
 #include "platform/JavaRuntimes.h"
 #include "platform/PlatformTexts.h"
 #include "tests/FakeFormView.h"
+#include "tests/TestJavaPlaces.h"
 #include "tests/TestSupport.h"
 #include "tests/win32/Win32TestSupport.h"
 
@@ -105,10 +106,13 @@ class JavaElsewhereWindows : public ::testing::Test {
     fs::copy_file(fs::path(Wide(testsupport::ProgramBesideTests("kv_stand_in"))),
                   testsupport::PathOf(Found + "\\javaw.exe"));
     Software.Write("JavaSoft\\JRE\\17", "JavaHome", Home, KEY_WOW64_64KEY);
-    Form.JavaPlaces = platform::JavaPlaces{"", "", {Software.Path()}};
+    testsupport::SetLaunchJavaPlaces(platform::JavaPlaces{"", "", {Software.Path()}});
     View.SetText(ComboBox1, "1.6.2");
   }
-  void TearDown() override { GameDir.clear(); }
+  void TearDown() override {
+    testsupport::SetLaunchJavaPlaces(std::nullopt);
+    GameDir.clear();
+  }
 
   ScratchFolder Scratch;
   SoftwareKey Software;
@@ -148,7 +152,7 @@ TEST_F(JavaElsewhereWindows, NoStartsNothing) {
 }
 
 TEST_F(JavaElsewhereWindows, WithNoJavaAnywhereOneBoxSaysWhereToEnterIt) {
-  Form.JavaPlaces = platform::JavaPlaces{};
+  testsupport::SetLaunchJavaPlaces(platform::JavaPlaces{});
   Form.Click(BitBtn1);
   EXPECT_EQ(View.Boxes,
             (std::vector<FakeFormView::Box>{{NoJavaText(Missing, "javaw.exe"),

@@ -1,0 +1,3 @@
+#include "app/core/LaunchJavaPlaces.h"
+
+platform::JavaPlaces LaunchJavaPlaces() { return platform::SystemJavaPlaces(); }
