@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t ReadPieceSize = 1 << 16;
 
-std::string Join(const std::string& folder, const std::string& path) {
-  return folder.ends_with('/') ? folder + path : folder + "/" + path;
-}
-
 std::string SizeText(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 // What a run found of one file: its bytes, counted and summed, for the lines that say what
@@ -85,11 +81,14 @@ class Mirror {
   }
 
  private:
-  std::string PathOf(const MirrorFile& file) const { return Join(Options_.Folder, file.Path); }
+  std::string PathOf(const MirrorFile& file) const {
+    return platform::JoinPath(Options_.Folder, file.Path);
+  }
 
   std::string UrlOf(const MirrorFile& file) const {
-    return Join(file.From == Upstream::Client ? Options_.ClientUrl : Options_.LibrariesUrl,
-                file.UpstreamPath);
+    const std::string& base =
+        file.From == Upstream::Client ? Options_.ClientUrl : Options_.LibrariesUrl;
+    return base.ends_with('/') ? base + file.UpstreamPath : base + "/" + file.UpstreamPath;
   }
 
   std::string Counter(std::size_t at) const {
@@ -114,7 +113,7 @@ class Mirror {
     std::string folder = Options_.Folder;
     for (std::size_t slash = file.Path.find('/'); slash != std::string::npos;
          slash = file.Path.find('/', slash + 1)) {
-      folder = Join(Options_.Folder, file.Path.substr(0, slash));
+      folder = platform::JoinPath(Options_.Folder, file.Path.substr(0, slash));
       folders.Make(folder);
       if (!platform::IsFolder(folder)) throw MirrorFailed(folder + ": cannot make the folder");
     }

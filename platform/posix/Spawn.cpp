@@ -76,7 +76,7 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
   // The child changes folder before it runs the program, so a relative program path is
   // made absolute first: it means what it means for the launcher.
   std::string path = program;
-  if (!path.empty() && path.front() != '/') path = CurrentFolder() + "/" + path;
+  if (!path.empty() && path.front() != '/') path = JoinPath(CurrentFolder(), path);
 
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
@@ -137,7 +137,7 @@ std::string ResolveProgram(const std::string& program) {
   if (!S_ISREG(st.st_mode)) throw StartError(program, {}, StartError::Stage::Program, EACCES);
   if (access(program.c_str(), X_OK) != 0)
     throw StartError(program, {}, StartError::Stage::Program, errno);
-  return program.front() == '/' ? program : CurrentFolder() + "/" + program;
+  return program.front() == '/' ? program : JoinPath(CurrentFolder(), program);
 }
 
 std::string FindProgram(const std::string& name) {
@@ -151,7 +151,7 @@ std::string FindProgram(const std::string& name) {
     if (end == std::string::npos) end = folders.size();
     // An empty entry of PATH stands for the current folder.
     const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-    const std::string candidate = folder + "/" + name;
+    const std::string candidate = JoinPath(folder, name);
     if (IsExecutableFile(candidate)) return candidate;
     start = end + 1;
   }
