@@ -1,7 +1,5 @@
 #include "platform/Folders.h"
 
-#include <filesystem>
-
 #include "platform/FileCalls.h"
 
 // The parts of the folder calls that are the same on every system.
@@ -28,16 +26,6 @@ std::string WithoutFinalSeparators(std::string folder) {
          !(DriveRoots && folder[folder.size() - 2] == ':'))
     folder.pop_back();
   return folder;
-}
-
-std::string CurrentFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (error) return {};
-  // UTF-8 on every system: a path made from a narrow string would be read in the ANSI code
-  // page on Windows.
-  const std::u8string text = folder.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 bool RemoveFile(const std::string& path) { return calls::Remove(path) == 0; }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace platform {
 
@@ -12,6 +13,17 @@ namespace {
 constexpr mode_t NewFolderMode = 0777;  // narrowed by the user's umask
 
 }  // namespace
+
+std::string CurrentFolder() {
+  std::string path(256, '\0');
+  while (!getcwd(path.data(), path.size())) {
+    // A folder that has gone away has no name to give.
+    if (errno != ERANGE) return {};
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::char_traits<char>::length(path.c_str()));
+  return path;
+}
 
 bool IsFolder(const std::string& path) {
   struct stat st {};

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
+
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -25,6 +28,16 @@ std::size_t FirstLevelEnd(const std::string& path) {
 }
 
 }  // namespace
+
+std::string CurrentFolder() {
+  std::wstring path;
+  for (DWORD size = GetCurrentDirectoryW(0, nullptr); size > path.size();
+       size = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()))
+    path.resize(size);
+  // On success the call gives the length without the closing NUL; on failure it gives 0.
+  path.resize(std::wcslen(path.c_str()));
+  return win32::Narrow(path);
+}
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = Attributes(path);
