@@ -14,9 +14,13 @@ constexpr std::uint64_t GiB = 1024 * MiB;
 
 // 189285 as "189 285".
 std::string Grouped(std::uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, " ");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ' ';
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 // The first letter of a system's text in lower case, so that it reads as a reason after a
