@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
+#include "platform/posix/ProgramSearch.h"
 #include "platform/posix/Spawn.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Folders.h"
+#include "platform/posix/ProgramSearch.h"
 #include "platform/posix/Spawn.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 // Starting programs with an argument list, for the POSIX sources of the platform layer (and
 // their tests): the Java start, the terminal of a debug start, the folder opener. A relative
 // path given to any of them is made absolute against the current folder (CurrentFolder).
+// Finding the program to start is platform/posix/ProgramSearch.h.
 
 #include <string>
 #include <utility>
@@ -34,15 +35,5 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 void StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, ProgramOutput output,
                    const EnvironmentChanges& changes = {});
-
-// Checks, without starting it, that program is a file the system could run, and returns its
-// path made absolute (relative to the launcher's current folder). For a program that another
-// program (a terminal) starts on the launcher's behalf, where a failure would not come back.
-// Throws StartError as StartDetached would.
-std::string ResolveProgram(const std::string& program);
-
-// The full path of the program that the command name would run from the folders of PATH;
-// empty when there is none. A name with a "/" is a path and is only checked.
-std::string FindProgram(const std::string& name);
 
 }  // namespace platform::posix
