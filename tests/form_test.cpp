@@ -51,6 +51,12 @@ namespace {
 
 bool NoWorkerRunning() { return TThread::RunningCount() == 0; }
 
+// A game folder that goes with the scratch folder: on Windows the user's own lies in the
+// roaming application data that every test program shares.
+std::string ScratchGameDir(const testsupport::ScratchFolder& scratch) {
+  return testsupport::TextOf(scratch.Home() / ".minecraft");
+}
+
 // Clicks the download button of form and plays the UI thread until the run and the bounce have
 // ended.
 void ClickDownloadAndWait(TForm1& form, const std::function<void(PlainUiThread&)>& started = {}) {
@@ -447,7 +453,7 @@ class TimedView : public FakeFormView {
 // and the bounce has ended, so a second click can never start a second bounce over the first.
 TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
   testsupport::ScratchFolder scratch;
-  GameDir = FindGameDir();
+  GameDir = ScratchGameDir(scratch);
   ScriptedHttpServer server(
       [](const RecordedRequest&) { return ScriptedReply{HttpAnswer(404, "Not Found", "")}; });
   TimedView view;
@@ -485,7 +491,7 @@ TEST(FormDownloadTest, AfterAFailedRunTheButtonWaitsForTheBoxAndTheBounce) {
 // window ends at its compact height, and the button comes back in the collapse's last tick.
 TEST(FormDownloadTest, ACompletedRunCollapsesFromWhereTheBounceCameToRest) {
   testsupport::ScratchFolder scratch;
-  GameDir = FindGameDir();
+  GameDir = ScratchGameDir(scratch);
   fs::create_directories(testsupport::PathOf(GameDir) / "versions" / "1.6.2");
   const auto sizeOf = [](int) -> std::size_t { return 1000; };
   ScriptedHttpServer server([&sizeOf](const RecordedRequest& request) {
@@ -588,7 +594,7 @@ namespace {
 // why, the download runs to its end, and then the button comes back.
 TEST(FormDownloadTest, ABounceWorkerThatCannotBeMadeIsReportedAndTheButtonComesBackAfterTheRun) {
   testsupport::ScratchFolder scratch;
-  GameDir = FindGameDir();
+  GameDir = ScratchGameDir(scratch);
   TimedView view;
   TForm1 form(view);
   // Nothing listens there: the run fails at its first connect.
@@ -616,7 +622,7 @@ TEST(FormDownloadTest, ABounceWorkerThatCannotBeMadeIsReportedAndTheButtonComesB
 // the error report says why, and the button comes back at once.
 TEST(FormDownloadTest, AWorkerThatCannotBeMadeIsReportedAndTheButtonComesBack) {
   testsupport::ScratchFolder scratch;
-  GameDir = FindGameDir();
+  GameDir = ScratchGameDir(scratch);
   for (const bool atTheClick : {true, false}) {
     SCOPED_TRACE(atTheClick ? "download" : "collapse");
     TimedView view;
