@@ -117,7 +117,12 @@ class ScratchFolder {
          it != fs::recursive_directory_iterator(); it.increment(ignored))
       if (it->is_directory(ignored) && !it->is_symlink(ignored))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(Root_, ignored);
+    // A program the test started may still be ending, and Windows keeps a running program's
+    // file and working folder: the clean-up gives it a while to go.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (fs::remove_all(Root_, ignored) == static_cast<std::uintmax_t>(-1) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
