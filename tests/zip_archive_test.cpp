@@ -158,7 +158,8 @@ struct Damaged {
   const char* Name;
   std::function<void(std::string&)> Damage;
   std::string Reason;
-  std::string Content = Repetitive(5'000);
+  // Made when the row runs: every test program registers every row at its start.
+  std::function<std::string()> Content = [] { return Repetitive(5'000); };
   bool Deflate = true;
 };
 
@@ -176,7 +177,7 @@ class DamagedArchive : public ::testing::TestWithParam<Damaged> {};
 
 TEST_P(DamagedArchive, IsRefusedWithTheReason) {
   const Damaged& row = GetParam();
-  std::string archive = testzip::Archive({{"lwjgl.dll", row.Content, row.Deflate}});
+  std::string archive = testzip::Archive({{"lwjgl.dll", row.Content(), row.Deflate}});
   row.Damage(archive);
   const Outcome outcome = ExtractFrom(archive, "lwjgl.dll");
   EXPECT_FALSE(outcome.Ok);
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                 MemberDataOverrunText(Dll)},
         Damaged{"DeflateBomb", [](std::string& a) { Put32(a, Directory(a) + entry::Size, 1'000); },
                 InflatesToMoreText(Dll, 1'000),
-                std::string(8 << 20, '\0')},
+                [] { return std::string(8 << 20, '\0'); }},
         Damaged{"DeclaresMoreThanItInflatesTo",
                 [](std::string& a) { Put32(a, Directory(a) + entry::Size, 5'001); },
                 InflatesToLessText(Dll, 5'000, 5'001)},
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                 CrcFailedText(Dll)},
         Damaged{"StoredSizesDiffer",
                 [](std::string& a) { Put32(a, Directory(a) + entry::Size, 4'000); },
-                StoredSizeMismatchText(Dll, 5'000, 4'000), Repetitive(5'000), false},
+                StoredSizeMismatchText(Dll, 5'000, 4'000), [] { return Repetitive(5'000); }, false},
         Damaged{"UnsupportedMethod",
                 [](std::string& a) { Put16(a, Directory(a) + entry::Method, 12); },
                 MemberMethodText(Dll, 12)},
