@@ -524,7 +524,14 @@ TEST(HttpClient, WordsEachKindOfNetworkFailureInRussian) {
     ScriptedHttpServer server([&](const RecordedRequest&) { return row.Reply; });
     HttpClient client({.Connect = 5s, .Receive = row.Reply.After == Then::Stall ? 200ms : 5s});
     const std::string text = ErrorOf(client, row.Url.empty() ? server.Url("/file") : row.Url);
-    EXPECT_EQ(text, row.Error(ServerOf(server))) << row.Name;
+    std::string expected = row.Error(ServerOf(server));
+#ifdef _WIN32
+    // Wine now and then hands an abortive close to the reader as an orderly one. A reset is
+    // worded by the same code on both systems, and Linux holds it to its own words.
+    const std::string orderly = failed(ClosedWithoutAnswerReason)(ServerOf(server));
+    if (row.Reply.After == Then::Reset && text == orderly) expected = orderly;
+#endif
+    EXPECT_EQ(text, expected) << row.Name;
     EXPECT_EQ(testsupport::EnglishWordsOf(text, {"files", "kestorin", "invalid"}),
               std::vector<std::string>{})
         << row.Name << ": " << text;
