@@ -5,7 +5,6 @@
 // others.
 
 #include <optional>
-#include <utility>
 
 #include "platform/JavaRuntimes.h"
 
@@ -13,14 +12,5 @@ namespace testsupport {
 
 // Names the places of every launch from now on; std::nullopt gives this computer's again.
 void SetLaunchJavaPlaces(std::optional<platform::JavaPlaces> places);
-
-// Names them for the scope of a test, and gives this computer's back.
-class JavaPlacesGuard {
- public:
-  explicit JavaPlacesGuard(platform::JavaPlaces places) { SetLaunchJavaPlaces(std::move(places)); }
-  ~JavaPlacesGuard() { SetLaunchJavaPlaces(std::nullopt); }
-  JavaPlacesGuard(const JavaPlacesGuard&) = delete;
-  JavaPlacesGuard& operator=(const JavaPlacesGuard&) = delete;
-};
 
 }  // namespace testsupport

@@ -527,29 +527,6 @@ TEST(FormDownloadTest, ACompletedRunCollapsesFromWhereTheBounceCameToRest) {
 }
 
 #ifdef __GLIBC__
-// While it lives, no thread can be made in this process: each asks for a stack larger than any
-// address space, so the system refuses it as it refuses one it has no room for.
-class NoNewThreads {
- public:
-  NoNewThreads() {
-    pthread_getattr_default_np(&Saved_);
-    pthread_attr_t huge;
-    pthread_attr_init(&huge);
-    pthread_attr_setstacksize(&huge, std::size_t{1} << 50);
-    pthread_setattr_default_np(&huge);
-    pthread_attr_destroy(&huge);
-  }
-  ~NoNewThreads() {
-    pthread_setattr_default_np(&Saved_);
-    pthread_attr_destroy(&Saved_);
-  }
-  NoNewThreads(const NoNewThreads&) = delete;
-  NoNewThreads& operator=(const NoNewThreads&) = delete;
-
- private:
-  pthread_attr_t Saved_{};
-};
-
 // Thread starts asked for by one thread, from the moment it arms them: the first Passes go
 // through, the next is refused as the system refuses one it has no room for. Threads started
 // elsewhere, by the workers themselves, are not counted.
@@ -633,7 +610,7 @@ TEST(FormDownloadTest, AWorkerThatCannotBeMadeIsReportedAndTheButtonComesBack) {
     view.SetEnabled(Button1, false);  // as a click leaves it
     {
       PlainUiThread ui;
-      const NoNewThreads none;
+      const RefuseThreadStart refused(/*passes=*/0);
       if (atTheClick)
         form.Click(Button1);
       else
