@@ -29,16 +29,11 @@ class CandidateList {
 std::vector<std::string> JavaFolderCandidates(const platform::JavaPlaces& places) {
   CandidateList candidates;
   candidates.AddProgramsOf(places.Home);
-  std::size_t start = 0;
-  while (start <= places.SearchPath.size()) {
-    std::size_t end = places.SearchPath.find(platform::SearchPathSeparator, start);
-    if (end == std::string::npos) end = places.SearchPath.size();
-    std::string folder = places.SearchPath.substr(start, end - start);
+  for (std::string folder : platform::SearchPathFolders(places.SearchPath)) {
     // Windows lets a folder of PATH stand in double quotes.
     if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
       folder = folder.substr(1, folder.size() - 2);
     if (platform::IsAbsolutePath(folder)) candidates.Add(folder);
-    start = end + 1;
   }
   for (const std::string& installations : places.Installations)
     for (const std::string& home : platform::InstalledJavaHomes(installations))

@@ -28,6 +28,17 @@ std::string WithoutFinalSeparators(std::string folder) {
   return folder;
 }
 
+std::vector<std::string> SearchPathFolders(std::string_view searchPath) {
+  std::vector<std::string> folders;
+  for (std::size_t start = 0; start <= searchPath.size();) {
+    std::size_t end = searchPath.find(SearchPathSeparator, start);
+    if (end == std::string_view::npos) end = searchPath.size();
+    folders.emplace_back(searchPath.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
 bool RemoveFile(const std::string& path) { return calls::Remove(path) == 0; }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,10 @@ struct PathParts {
   std::string Name;
 };
 PathParts SplitPath(std::string_view path);
+
+// The folders of a search path (PATH), in their order, as they are written there: split at
+// SearchPathSeparator, an empty entry kept as "".
+std::vector<std::string> SearchPathFolders(std::string_view searchPath);
 
 // name below folder: one separator between them, whether or not folder ends in one. An empty
 // folder gives name below the root, never a path relative to the current folder.

@@ -35,16 +35,11 @@ std::string FindProgram(const std::string& name) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
   const char* pathValue = std::getenv("PATH");
-  const std::string folders = pathValue ? pathValue : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
+  for (const std::string& folder :
+       SearchPathFolders(pathValue ? pathValue : "/usr/local/bin:/usr/bin:/bin")) {
     // An empty entry of PATH stands for the current folder.
-    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-    const std::string candidate = JoinPath(folder, name);
+    const std::string candidate = JoinPath(folder.empty() ? "." : folder, name);
     if (IsExecutableFile(candidate)) return candidate;
-    start = end + 1;
   }
   return {};
 }
