@@ -209,7 +209,12 @@ class Download : public ::testing::Test {
         ui.Get().Close();
         ClosedAt = std::chrono::steady_clock::now();
       }
-      ASSERT_LT(std::chrono::steady_clock::now(), closeDeadline) << "the worker never ended";
+      if (std::chrono::steady_clock::now() >= closeDeadline && !ui.Get().IsClosed()) {
+        // The test fails, and the worker is stopped and waited for all the same: it must not
+        // outlive what this test lent it.
+        ADD_FAILURE() << "the worker never ended";
+        ui.Get().Close();
+      }
       ui.RunPendingOrWait(10ms);
     }
     EndedAt = std::chrono::steady_clock::now();
@@ -886,6 +891,14 @@ TEST_F(Download, AFileBeforeTheNativesThatFailsOnceTheirFolderIsMadeTakesTheFold
   const fs::path natives =
       testsupport::PathOf(NativesFolder(testsupport::TextOf(GameDir), "1.6.2"));
   PlaceOldFile(ClientIndex);
+  // The client is answered only once the last natives archive lies in place, so that it never
+  // shares a flush with the archive that the natives' folder waits for.
+  const fs::path lastArchive = Path(std::max(JinputNativesArchive, LwjglNativesArchive));
+  FilesScript = [this, lastArchive](const RecordedRequest& r) {
+    if (r.Target == Target(ClientIndex))
+      testsupport::WaitUntil([&] { return fs::exists(lastArchive); }, 30s, 1ms);
+    return ServeGameFiles(r);
+  };
   std::atomic<bool> folderSeen{false};
   const testsupport::WriteFaultGuard guard(
       {.FlushFailsFor = client, .BeforeFlush = [&](const std::string& path) {
